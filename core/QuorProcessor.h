@@ -98,6 +98,10 @@ private:
     void updateModulation (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                            int numChannels) noexcept;
     float applyModulation (int target, float plainValue) const noexcept;
+    float advanceLfo (int index, int numSamples) noexcept;
+    float runEnvelopeFollower (int index, float inputLevel, int numBands, int numSamples) noexcept;
+    void sumMatrix (const std::array<float, numModSources>& sourceValues) noexcept;
+    void publishModulatedPositions() noexcept;
 
     // Cached raw parameter values, taken once in the constructor.
     RawValue numBandsParam = nullptr;
