@@ -94,6 +94,12 @@ private:
 
     void resetDsp() noexcept;
     void updateOversampling() noexcept;
+    void readTransport() noexcept;
+    float readModulated (int target, RawValue raw) const noexcept;
+    std::array<float, numCrossovers> setCrossoverCutoffs() noexcept;
+    void renderDryPath (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept;
+    void splitBands (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept;
+    void snapFiltersToZero() noexcept;
     void renderSubBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept;
     void updateModulation (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                            int numChannels) noexcept;

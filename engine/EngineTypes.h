@@ -8,6 +8,7 @@ struct RampedValue
     float target = 0.0f;
 
     float step (int numSamples) const noexcept { return (target - current) / (float) numSamples; }
+    float valueAt (int sampleIndex, float stepSize) const noexcept { return current + (float) sampleIndex * stepSize; }
     void finish() noexcept { current = target; }
 };
 
