@@ -11,7 +11,7 @@ constexpr float percent = 0.01f;
 constexpr float smallestAmount = 0.0001f;
 constexpr float notModulated = -1.0f;
 
-// A NaN position counts as the start of the range, so a host's NaN never reaches the engine or the editor.
+// Keeps a position inside the range; anything not above 0, NaN included, reads as the start.
 float limitTo0To1 (float position) noexcept
 {
     if (! (position > 0.0f))
@@ -20,13 +20,10 @@ float limitTo0To1 (float position) noexcept
     return std::min (position, 1.0f);
 }
 
-// The normalised position of a plain value; a NaN value, like a NaN position, counts as the start.
-float positionOf (const juce::NormalisableRange<float>& range, float plainValue) noexcept
+// A host can store NaN in any parameter; the engine then reads the default, and the modulation starts from it.
+float basePosition (const juce::RangedAudioParameter& parameter, float normalisedValue) noexcept
 {
-    if (std::isnan (plainValue))
-        return 0.0f;
-
-    return range.convertTo0to1 (range.snapToLegalValue (plainValue));
+    return std::isnan (normalisedValue) ? parameter.getDefaultValue() : normalisedValue;
 }
 
 float peakOf (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept
@@ -143,7 +140,10 @@ void QuorProcessor::publishModulatedPositions() noexcept
         auto position = notModulated;
 
         if (modulationActive[t])
-            position = limitTo0To1 (limitTo0To1 (modTargetParameters[t]->getValue()) + modulationOffsets[t]);
+        {
+            const auto& parameter = *modTargetParameters[t];
+            position = limitTo0To1 (basePosition (parameter, parameter.getValue()) + modulationOffsets[t]);
+        }
 
         modulatedPositions[t].store (position);
     }
@@ -154,8 +154,11 @@ float QuorProcessor::applyModulation (int target, float plainValue) const noexce
     if (target <= ModTarget::none || target >= ModTarget::count || ! modulationActive[(size_t) target])
         return plainValue;
 
-    const auto& range = modTargetParameters[(size_t) target]->getNormalisableRange();
-    const auto position = limitTo0To1 (positionOf (range, plainValue) + modulationOffsets[(size_t) target]);
+    const auto& parameter = *modTargetParameters[(size_t) target];
+    const auto& range = parameter.getNormalisableRange();
+    const auto base = std::isnan (plainValue) ? parameter.getDefaultValue()
+                                              : range.convertTo0to1 (range.snapToLegalValue (plainValue));
+    const auto position = limitTo0To1 (base + modulationOffsets[(size_t) target]);
     return range.snapToLegalValue (range.convertFrom0to1 (position));
 }
 

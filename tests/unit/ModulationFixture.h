@@ -1,8 +1,15 @@
 #pragma once
 
-#include "QuorProcessorTestAccess.h"
+#include "EngineTestSupport.h"
 
 #include <gtest/gtest.h>
+
+inline void setModSlot (QuorProcessor& processor, int slot, int source, int target, float amountPercent)
+{
+    setPlainValue (processor, modParamID (slot, "source"), (float) source);
+    setPlainValue (processor, modParamID (slot, "target"), (float) target);
+    setPlainValue (processor, modParamID (slot, "amount"), amountPercent);
+}
 
 // A prepared processor whose modulation is stepped one sub-block at a time, as the render steps it.
 class ModulationFixture : public ::testing::Test
@@ -20,15 +27,11 @@ protected:
     }
 
     // Moves a parameter the way a host or the editor does, through its normalised value.
-    void setPlain (const juce::String& id, float plainValue)
-    {
-        auto* parameter = processor.parameterStore.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
+    void setPlain (const juce::String& id, float plainValue) { setPlainValue (processor, id, plainValue); }
 
     void setNormalised (const juce::String& id, float normalisedValue)
     {
-        processor.parameterStore.getParameter (id)->setValueNotifyingHost (normalisedValue);
+        setNormalisedValue (processor, id, normalisedValue);
     }
 
     // Values no host can send (a choice index beyond its table, an amount off the parameter's step).
@@ -39,9 +42,7 @@ protected:
 
     void setSlot (int slot, int source, int target, float amountPercent)
     {
-        setPlain (modParamID (slot, "source"), (float) source);
-        setPlain (modParamID (slot, "target"), (float) target);
-        setPlain (modParamID (slot, "amount"), amountPercent);
+        setModSlot (processor, slot, source, target, amountPercent);
     }
 
     void setInputLevel (float level)

@@ -288,15 +288,25 @@ TEST (LfoRandom, EachProcessorDrawsItsOwnSequence)
     EXPECT_LT (same, 8);
 }
 
+// Preparing again restarts the LFOs but keeps the generator where it was.
 TEST (LfoRandom, PreparingAgainDoesNotReseed)
 {
     QuorProcessor processor;
     auto& generator = QuorProcessorTestAccess::lfoRandom (processor);
     processor.prepareToPlay (48000.0, 512);
-    generator.nextInt();
+    setPlainValue (processor, lfoParamID (0, "rate"), 20.0f);
+    juce::AudioBuffer<float> silence (2, 64);
+    silence.clear();
+
+    for (int i = 0; i < 100; ++i) // two new cycles, two draws
+        QuorProcessorTestAccess::updateModulation (processor, silence, 0, 64, 2);
+
     const auto seed = generator.getSeed();
+    ASSERT_NE (QuorProcessorTestAccess::lfoStates (processor)[0].randomValue, 0.0f);
 
     processor.prepareToPlay (44100.0, 256);
 
     EXPECT_EQ (generator.getSeed(), seed);
+    EXPECT_EQ (QuorProcessorTestAccess::lfoStates (processor)[0].phase, 0.0);
+    EXPECT_EQ (QuorProcessorTestAccess::lfoStates (processor)[0].randomValue, 0.0f);
 }

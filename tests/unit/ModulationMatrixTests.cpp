@@ -250,7 +250,8 @@ TEST_F (ModulationMatrix, NaNValuesNeverReachTheEngine)
     }
 
     EXPECT_FALSE (Access::modulationActive (processor)[ModTarget::outputGain]);
-    EXPECT_NEAR (processor.modulatedPositions[band1Level].load(), 0.1f, 1.0e-6f);
-    EXPECT_NEAR (applied (band1Level, notANumber), -24.0f + 3.6f, 1.0e-4f);
-    EXPECT_NEAR (processor.getModulatedValue (band1Level, bandParamID (0, "level")), -24.0f + 3.6f, 1.0e-4f);
+    // Like the engine, the modulation starts from the default (0 dB) of a parameter holding NaN.
+    EXPECT_NEAR (processor.modulatedPositions[band1Level].load(), 24.0f / 36.0f + 0.1f, 1.0e-6f);
+    EXPECT_NEAR (applied (band1Level, notANumber), 3.6f, 1.0e-4f);
+    EXPECT_NEAR (processor.getModulatedValue (band1Level, bandParamID (0, "level")), 3.6f, 1.0e-4f);
 }
