@@ -2,6 +2,8 @@
 
 #include "core/QuorProcessor.h"
 
+#include <vector>
+
 // Gives tests a view of the engine's private state, so a test can pin what the audio thread computed.
 struct QuorProcessorTestAccess
 {
@@ -33,6 +35,28 @@ struct QuorProcessorTestAccess
     static auto& masterMix (QuorProcessor& p) { return p.masterMix; }
     static auto& modTargetParameters (QuorProcessor& p) { return p.modTargetParameters; }
     static auto& lfoRandom (QuorProcessor& p) { return p.lfoRandom; }
+
+    // Every cached raw value, in the order of the parameter layout.
+    static std::vector<std::atomic<float>*> cachedRawValues (const QuorProcessor& p)
+    {
+        std::vector<std::atomic<float>*> values { p.numBandsParam, p.qualityParam, p.autoGainParam,
+                                                  p.inGainParam,   p.outGainParam, p.mixParam };
+        values.insert (values.end(), p.xoverParams.begin(), p.xoverParams.end());
+
+        for (const auto& b : p.bandParams)
+            values.insert (values.end(), { b.style, b.drive, b.tone, b.mix, b.level, b.solo, b.bypass });
+
+        for (const auto& l : p.lfoParams)
+            values.insert (values.end(), { l.shape, l.rate, l.sync, l.division });
+
+        for (const auto& e : p.envParams)
+            values.insert (values.end(), { e.source, e.attack, e.release, e.threshold });
+
+        for (const auto& m : p.modSlotParams)
+            values.insert (values.end(), { m.source, m.target, m.amount });
+
+        return values;
+    }
 
     static void resetDsp (QuorProcessor& p) { p.resetDsp(); }
     static void updateOversampling (QuorProcessor& p) { p.updateOversampling(); }
