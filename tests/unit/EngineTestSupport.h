@@ -17,6 +17,12 @@ inline void setNormalisedValue (QuorProcessor& processor, const juce::String& pa
     processor.parameterStore.getParameter (parameterID)->setValueNotifyingHost (normalisedValue);
 }
 
+// Stores a plain value exactly, as the normalised round trip of a host cannot always do.
+inline void setRawValue (QuorProcessor& processor, const juce::String& parameterID, float plainValue)
+{
+    processor.parameterStore.getRawParameterValue (parameterID)->store (plainValue);
+}
+
 inline float plainValue (QuorProcessor& processor, const juce::String& parameterID)
 {
     return processor.parameterStore.getRawParameterValue (parameterID)->load();

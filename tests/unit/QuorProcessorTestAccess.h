@@ -60,6 +60,18 @@ struct QuorProcessorTestAccess
 
     static void resetDsp (QuorProcessor& p) { p.resetDsp(); }
     static void updateOversampling (QuorProcessor& p) { p.updateOversampling(); }
+    static std::array<float, numCrossovers> setCrossoverCutoffs (QuorProcessor& p) { return p.setCrossoverCutoffs(); }
+
+    static void renderDryPath (QuorProcessor& p, const juce::AudioBuffer<float>& buffer, int start, int length,
+                               int channels)
+    {
+        p.renderDryPath (buffer, start, length, channels);
+    }
+
+    static void splitBands (QuorProcessor& p, const juce::AudioBuffer<float>& buffer, int start, int length, int channels)
+    {
+        p.splitBands (buffer, start, length, channels);
+    }
 
     static void renderSubBlock (QuorProcessor& p, juce::AudioBuffer<float>& buffer, int start, int length, int channels)
     {
