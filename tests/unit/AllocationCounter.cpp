@@ -1,0 +1,128 @@
+#include "AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+thread_local int armedCounters = 0;
+thread_local long allocationCount = 0;
+
+void noteAllocation() noexcept
+{
+    if (armedCounters > 0)
+        ++allocationCount;
+}
+} // namespace
+
+#if defined(__GLIBC__)
+// glibc's own entry points: the replacements below count, then hand the request to them.
+extern "C"
+{
+    void* __libc_malloc (std::size_t size);
+    void* __libc_calloc (std::size_t count, std::size_t size);
+    void* __libc_realloc (void* block, std::size_t size);
+    void* __libc_memalign (std::size_t alignment, std::size_t size);
+
+    void* malloc (std::size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
+
+    void* realloc (void* block, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (block, size);
+    }
+}
+
+namespace
+{
+void* allocate (std::size_t size) noexcept { return __libc_malloc (size == 0 ? 1 : size); }
+
+void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
+{
+    return __libc_memalign (static_cast<std::size_t> (alignment), size == 0 ? 1 : size);
+}
+} // namespace
+#else
+namespace
+{
+void* allocate (std::size_t size) noexcept { return std::malloc (size == 0 ? 1 : size); }
+
+void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
+{
+    const auto align = static_cast<std::size_t> (alignment);
+    return std::aligned_alloc (align, (size + align - 1) / align * align);
+}
+} // namespace
+#endif
+
+AllocationCounter::AllocationCounter() noexcept : countAtStart (allocationCount) { ++armedCounters; }
+
+AllocationCounter::~AllocationCounter() noexcept { --armedCounters; }
+
+long AllocationCounter::allocations() const noexcept { return allocationCount - countAtStart; }
+
+void* operator new (std::size_t size)
+{
+    noteAllocation();
+
+    if (auto* block = allocate (size))
+        return block;
+
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size) { return operator new (size); }
+
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    noteAllocation();
+    return allocate (size);
+}
+
+void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }
+
+void* operator new (std::size_t size, std::align_val_t alignment)
+{
+    noteAllocation();
+
+    if (auto* block = allocateAligned (size, alignment))
+        return block;
+
+    throw std::bad_alloc();
+}
+
+void* operator new[] (std::size_t size, std::align_val_t alignment) { return operator new (size, alignment); }
+
+void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    noteAllocation();
+    return allocateAligned (size, alignment);
+}
+
+void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t& tag) noexcept
+{
+    return operator new (size, alignment, tag);
+}
+
+void operator delete (void* block) noexcept { std::free (block); }
+void operator delete[] (void* block) noexcept { std::free (block); }
+void operator delete (void* block, std::size_t) noexcept { std::free (block); }
+void operator delete[] (void* block, std::size_t) noexcept { std::free (block); }
+void operator delete (void* block, const std::nothrow_t&) noexcept { std::free (block); }
+void operator delete[] (void* block, const std::nothrow_t&) noexcept { std::free (block); }
+void operator delete (void* block, std::align_val_t) noexcept { std::free (block); }
+void operator delete[] (void* block, std::align_val_t) noexcept { std::free (block); }
+void operator delete (void* block, std::size_t, std::align_val_t) noexcept { std::free (block); }
+void operator delete[] (void* block, std::size_t, std::align_val_t) noexcept { std::free (block); }
+void operator delete (void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free (block); }
+void operator delete[] (void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free (block); }

@@ -1,0 +1,20 @@
+#pragma once
+
+// Counts the heap allocations that the constructing thread makes while the counter lives. The unit-test program
+// replaces the global allocation functions (the operator new family and, on glibc, malloc, calloc and realloc,
+// which JUCE's buffers use) with versions that count only on a thread where a counter is alive.
+class AllocationCounter
+{
+public:
+    AllocationCounter() noexcept;
+    ~AllocationCounter() noexcept;
+
+    AllocationCounter (const AllocationCounter&) = delete;
+    AllocationCounter& operator= (const AllocationCounter&) = delete;
+
+    // Allocations made by this thread since the counter was created.
+    long allocations() const noexcept;
+
+private:
+    long countAtStart;
+};
