@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "ModulationFixture.h"
 
 #include <vector>
@@ -190,4 +191,52 @@ TEST (ModulationRender, ModulatingCrossover1MovesEnergyBetweenBands)
     EXPECT_LT (bandLevel (1, 0.0f), 0.3f * toneRms);
     EXPECT_LT (bandLevel (0, -25.0f), 0.05f * toneRms);
     EXPECT_GT (bandLevel (1, -25.0f), 0.9f * toneRms);
+}
+
+// Every slot in use, every source moving (random draws, a synced LFO on a playing host, a band follower) and
+// targets in the bands, the crossovers and the master section: the audio thread still allocates nothing.
+TEST (ModulationRender, AllEightSlotsActiveAllocateNothing)
+{
+    constexpr int targets[numModSlots] { ModTarget::band (0, ModTarget::drive), ModTarget::band (1, ModTarget::tone),
+                                         ModTarget::band (2, ModTarget::mix),   ModTarget::band (3, ModTarget::level),
+                                         ModTarget::crossover (0),              ModTarget::crossover (1),
+                                         ModTarget::crossover (2),              ModTarget::outputGain };
+
+    for (int quality = 0; quality <= 3; ++quality)
+    {
+        SCOPED_TRACE ("quality " + std::to_string (quality));
+        QuorProcessor processor;
+        PlayingHost host (132.0);
+        processor.setPlayHead (&host);
+        processor.prepareToPlay (sampleRate, blockSize);
+        setPlainValue (processor, ParamIDs::numBands, 3.0f);
+        setPlainValue (processor, ParamIDs::quality, (float) quality);
+        setPlainValue (processor, lfoParamID (0, "shape"), (float) lfoRandom);
+        setPlainValue (processor, lfoParamID (0, "rate"), 20.0f);
+        setPlainValue (processor, lfoParamID (1, "shape"), (float) lfoDrift);
+        setPlainValue (processor, lfoParamID (1, "sync"), 1.0f);
+        setPlainValue (processor, lfoParamID (1, "division"), (float) sixteenth);
+        setPlainValue (processor, envParamID (1, "source"), (float) envFromBand3);
+
+        for (int slot = 0; slot < numModSlots; ++slot)
+            setModSlot (processor, slot, modSourceLfo1 + slot % 4, targets[slot], slot % 2 == 0 ? 40.0f : -40.0f);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        long allocations = 0;
+
+        for (int block = 0; block < 24; ++block) // a quarter of a second: five cycles of each LFO
+        {
+            fillSine (buffer, 300.0f, sampleRate, 0.8f, block * blockSize);
+            const AllocationCounter counter;
+            processor.processBlock (buffer, midi);
+            allocations += counter.allocations();
+            host.samplePosition += blockSize;
+        }
+
+        EXPECT_EQ (allocations, 0);
+
+        for (const auto target : targets)
+            EXPECT_GE (processor.modulatedPositions[(size_t) target].load(), 0.0f) << modTargetName (target);
+    }
 }
