@@ -25,3 +25,34 @@ inline LoadedPlugin loadVorlane (double sampleRate = 48000.0, int blockSize = 51
     loaded.instance = format.createInstanceFromDescription (loaded.description, sampleRate, blockSize, error);
     return loaded;
 }
+
+// The hosted parameter with the given display name, or nullptr.
+inline juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (1024) == name)
+            return parameter;
+
+    return nullptr;
+}
+
+inline juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input,
+                                                     const juce::AudioChannelSet& output)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (input);
+    layout.outputBuses.add (output);
+    return layout;
+}
+
+// The component state a VST3 host keeps for the plug-in, taken out of the JUCE host's own wrapper around it.
+inline juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+
+    if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (const auto* element = xml->getChildByName ("IComponent"))
+            component.fromBase64Encoding (element->getAllSubText());
+
+    return component;
+}
