@@ -9,15 +9,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
-{
-    for (auto* parameter : instance.getParameters())
-        if (parameter->getName (64) == name)
-            return parameter;
-
-    return nullptr;
-}
-
 // Sets a choice parameter of n entries to an index, as a host does through the normalised value.
 void setChoice (juce::AudioPluginInstance& instance, const juce::String& name, int index, int numChoices)
 {
