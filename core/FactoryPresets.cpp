@@ -231,7 +231,7 @@ FactoryPreset::FactoryPreset (juce::String presetCategory, juce::String presetNa
 
 FactoryPreset& FactoryPreset::set (const juce::String& paramID, float value)
 {
-    values.push_back ({paramID, value});
+    values.push_back ({ paramID, value });
     return *this;
 }
 
@@ -295,7 +295,8 @@ FactoryPreset& FactoryPreset::setMod (int slot, int source, int target, float am
 
 const std::vector<FactoryPreset>& getFactoryPresets()
 {
-    // Built on first use under the thread-safe initialisation of a function-local static.
+    // Built on first use so that loading the module and creating instances never pay for it; concurrent first
+    // callers wait for the one thread-safe initialisation.
     static const auto presets = buildFactoryPresets();
     return presets;
 }

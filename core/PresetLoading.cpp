@@ -3,8 +3,8 @@
 
 namespace
 {
-const juce::Identifier presetIndexProperty{"presetIndex"};
-const juce::Identifier presetNameProperty{"presetName"};
+const juce::Identifier presetIndexProperty { "presetIndex" };
+const juce::Identifier presetNameProperty { "presetName" };
 constexpr int noPreset = -1;
 
 // Every edit is its own host gesture, the same sequence a control on the editor produces.

@@ -40,12 +40,12 @@ public:
 
     void parameterValueChanged (int parameterIndex, float newValue) override
     {
-        events.push_back ({parameterIndex, Kind::value, newValue});
+        events.push_back ({ parameterIndex, Kind::value, newValue });
     }
 
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override
     {
-        events.push_back ({parameterIndex, gestureIsStarting ? Kind::begin : Kind::end, 0.0f});
+        events.push_back ({ parameterIndex, gestureIsStarting ? Kind::begin : Kind::end, 0.0f });
     }
 
     std::vector<Event> events;
@@ -94,7 +94,7 @@ TEST_F (PresetLoading, ResetsEveryParameterThenAppliesEachSettingInItsOwnGesture
     const auto numParams = processor.getParameters().size();
     ASSERT_EQ (numParams, numParameters);
 
-    for (const int index : {1, 29, 1}) // the repeat proves nothing is skipped for an unchanged value
+    for (const int index : { 1, 29, 1 }) // the repeat proves nothing is skipped for an unchanged value
     {
         SCOPED_TRACE ("preset " + std::to_string (index));
         const auto& preset = presets[(size_t) index];
@@ -136,7 +136,7 @@ TEST_F (PresetLoading, IndexOutsideTheListChangesNothing)
     moveEveryParameterOffDefault (processor);
     const auto before = normalisedValues (processor);
 
-    for (const int index : {-1, 31, 1000})
+    for (const int index : { -1, 31, 1000 })
     {
         SCOPED_TRACE (index);
         ParameterEventLog log (processor);

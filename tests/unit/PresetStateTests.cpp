@@ -73,17 +73,25 @@ TEST (PresetState, StateSavedBeforeAnyLoadRestoresNoPreset)
     EXPECT_FALSE (processor.parameterStore.state.hasProperty ("presetName"));
 }
 
-TEST (PresetState, RestoredIndexOutsideTheListReadsBackUnchanged)
+TEST (PresetState, RestoredIndexIsReadAsAnIntegerWithoutARangeCheck)
 {
     QuorProcessor source;
     source.loadPreset (2);
     const auto block = saveState (source);
 
-    for (const int index : {45, -3})
+    struct IndexCase
     {
+        const char* text;
+        int index;
+    };
+
+    // Out-of-range indices come back as they were saved; the preset selector bounds them.
+    for (const auto& c : { IndexCase { "45", 45 }, IndexCase { "-3", -3 }, IndexCase { "no number", 0 } })
+    {
+        SCOPED_TRACE (c.text);
         QuorProcessor processor;
-        restoreState (processor, withPresetIndexText (block, juce::String (index)));
-        EXPECT_EQ (processor.getCurrentPresetIndex(), index);
+        restoreState (processor, withPresetIndexText (block, c.text));
+        EXPECT_EQ (processor.getCurrentPresetIndex(), c.index);
     }
 }
 
@@ -91,7 +99,7 @@ TEST (PresetState, ConcurrentSaveSeesBothPresetPropertiesOrNeither)
 {
     QuorProcessor processor;
     const auto& presets = getFactoryPresets();
-    std::atomic<bool> saving{true};
+    std::atomic<bool> saving { true };
 
     std::thread loader (
         [&]
