@@ -102,6 +102,59 @@ TEST (HostIdentity, TheBundleLoadsAsVorlaneByTessarwickAudio)
     EXPECT_EQ (loaded.instance->getTailLengthSeconds(), 0.0);
 }
 
+TEST (HostIdentity, TheFactoryDescribesTheComponentAndTheController)
+{
+    const auto modulePath = juce::File (VORLANE_BUNDLE_PATH).getChildFile ("Contents/x86_64-linux/Vorlane.so");
+    juce::DynamicLibrary module;
+    ASSERT_TRUE (module.open (modulePath.getFullPathName()));
+
+    using ModuleEntry = bool (*) (void*);
+    using ModuleExit = bool (*)();
+    using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*) ();
+    const auto entry = reinterpret_cast<ModuleEntry> (module.getFunction ("ModuleEntry"));
+    const auto exit = reinterpret_cast<ModuleExit> (module.getFunction ("ModuleExit"));
+    const auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
+    ASSERT_TRUE (entry != nullptr && exit != nullptr && getFactory != nullptr);
+    ASSERT_TRUE (entry (module.getNativeHandle()));
+
+    auto* factory = getFactory();
+    ASSERT_NE (factory, nullptr);
+
+    Steinberg::PFactoryInfo factoryInfo {};
+    ASSERT_EQ (factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
+    EXPECT_STREQ (factoryInfo.vendor, "Tessarwick Audio");
+    EXPECT_STREQ (factoryInfo.url, "");
+    EXPECT_STREQ (factoryInfo.email, "");
+
+    Steinberg::IPluginFactory2* factory2 = nullptr;
+    ASSERT_EQ (factory->queryInterface (Steinberg::IPluginFactory2_iid, reinterpret_cast<void**> (&factory2)),
+               Steinberg::kResultOk);
+    ASSERT_EQ (factory2->countClasses(), 2);
+
+    const char* const categories[] { "Audio Module Class", "Component Controller Class" };
+
+    for (Steinberg::int32 i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (categories[i]);
+        Steinberg::PClassInfo2 info {};
+        ASSERT_EQ (factory2->getClassInfo2 (i, &info), Steinberg::kResultOk);
+        EXPECT_STREQ (info.category, categories[i]);
+        EXPECT_STREQ (info.name, "Vorlane");
+        EXPECT_STREQ (info.subCategories, "Fx|Distortion");
+        EXPECT_STREQ (info.vendor, "Tessarwick Audio");
+        EXPECT_STREQ (info.version, "1.0.0");
+        EXPECT_STREQ (info.sdkVersion, "VST 3.7.2"); // the SDK that the packaged JUCE 7.0.5 carries
+        EXPECT_EQ (info.cardinality, Steinberg::PClassInfo::kManyInstances);
+
+        // The framework forms both class IDs from the manufacturer and plug-in codes.
+        EXPECT_EQ (std::string (info.cid + 8, info.cid + 16), "TsawQuor");
+    }
+
+    factory2->release();
+    factory->release();
+    EXPECT_TRUE (exit());
+}
+
 TEST (HostIdentity, TheHostSeesThe77ParametersInLayoutOrderThenBypass)
 {
     const auto loaded = loadVorlane();
