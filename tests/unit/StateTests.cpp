@@ -1,4 +1,5 @@
 #include "ExpectedLayout.h"
+#include "core/FactoryPresets.h"
 #include "StateBlocks.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,24 @@ TEST (StateSave, ASavedBlockRestoresIntoAFreshInstance)
     EXPECT_EQ (valueTexts (restored), valueTexts (source));
     EXPECT_EQ ((int) restored.parameterStore.state.getProperty (presetIndex), 12);
     EXPECT_EQ (restored.parameterStore.state.getProperty (presetName).toString(), "Crunch Bus");
+}
+
+TEST (StateSave, ALoadedFactoryPresetIsRecordedAndComesBack)
+{
+    constexpr int presetToLoad = 3;
+    const auto name = getFactoryPresets()[(size_t) presetToLoad].name.toStdString();
+
+    QuorProcessor source;
+    source.loadPreset (presetToLoad);
+    const auto block = save (source);
+
+    EXPECT_EQ (textOf (block).rfind (xmlHeader + "<QuorState presetIndex=\"3\" presetName=\"", 0), 0u);
+
+    QuorProcessor restored;
+    restore (restored, block);
+    EXPECT_EQ (restored.getCurrentPresetIndex(), presetToLoad);
+    EXPECT_EQ (restored.parameterStore.state.getProperty (presetName).toString().toStdString(), name);
+    expectSameValues (plainValues (restored), plainValues (source));
 }
 
 TEST_F (StateRestore, MalformedBlocksAreIgnored)
