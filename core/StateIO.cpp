@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -125,25 +126,21 @@ void dropNonFiniteValues (juce::ValueTree& state)
     }
 }
 
-bool namesParameter (const juce::ValueTree& state, const juce::String& parameterID)
-{
-    for (const auto& child : state)
-        if (child.getProperty (idProperty).toString() == parameterID)
-            return true;
-
-    return false;
-}
-
 // The store would append a child for a parameter that the block leaves out and return that parameter to
 // its default; appending the child here with the current value keeps the value instead.
 void appendMissingParameters (juce::ValueTree& state, juce::AudioProcessorValueTreeState& store,
                               const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
+    std::set<juce::String> namedIDs;
+
+    for (const auto& child : state)
+        namedIDs.insert (child.getProperty (idProperty).toString());
+
     for (auto* parameter : parameters)
     {
         const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
 
-        if (ranged == nullptr || namesParameter (state, ranged->paramID))
+        if (ranged == nullptr || namedIDs.count (ranged->paramID) > 0)
             continue;
 
         juce::ValueTree child (paramTag);
