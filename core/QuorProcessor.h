@@ -100,6 +100,21 @@ private:
     void renderDryPath (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept;
     void splitBands (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept;
     void snapFiltersToZero() noexcept;
+
+    // What the render keeps of one band between setting its targets and rendering it.
+    struct BandSettings
+    {
+        int style = 0;
+        float toneCoefficient = 0.0f; // of the tone filter's one-pole low-pass
+    };
+
+    bool anyBandSoloed (int numBands) const noexcept;
+    BandSettings setBandTargets (int band, int numBands, bool anySolo, bool autoGainOn,
+                                 const std::array<float, numCrossovers>& crossovers) noexcept;
+    void snapAllRamps() noexcept;
+    void measureBandInputPeaks (int numBands, int numSamples, int numChannels) noexcept;
+    void renderBand (int band, int quality, const BandSettings& settings, juce::AudioBuffer<float>& buffer,
+                     int startSample, int numSamples, int numChannels) noexcept;
     void renderSubBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept;
     void updateModulation (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                            int numChannels) noexcept;

@@ -192,61 +192,21 @@ void QuorProcessor::renderSubBlock (juce::AudioBuffer<float>& buffer, int startS
     updateModulation (buffer, startSample, numSamples, numChannels);
 
     const auto crossovers = setCrossoverCutoffs();
-
-    auto anySolo = false;
-
-    for (int b = 0; b < numBands; ++b)
-        anySolo = anySolo || switchIsOn (bandParams[(size_t) b].solo->load());
-
+    const auto anySolo = anyBandSoloed (numBands);
     const auto autoGainOn = switchIsOn (autoGainParam->load());
 
     inputGain.target = decibelsToGain (readModulated (ModTarget::inputGain, inGainParam));
     outputGain.target = decibelsToGain (readModulated (ModTarget::outputGain, outGainParam));
     masterMix.target = anySolo ? 1.0f : percent * readModulated (ModTarget::masterMix, mixParam);
 
-    std::array<int, numBandsMax> styles {};
-    std::array<float, numBandsMax> toneCoefficients {};
-    const auto sampleRate = (float) currentSampleRate;
+    std::array<BandSettings, numBandsMax> bandSettings {};
 
     for (int b = 0; b < numBands; ++b)
-    {
-        const auto& params = bandParams[(size_t) b];
-        auto& band = bandStates[(size_t) b];
-        const auto style = choiceIndex (params.style->load(), numSaturationStyles - 1);
-        const auto bypassed = switchIsOn (params.bypass->load());
-        const auto soloMuted = anySolo && ! switchIsOn (params.solo->load());
-
-        band.drive.target = decibelsToGain (readModulated (ModTarget::band (b, ModTarget::drive), params.drive));
-        const auto tilt = bypassed ? 0.0f : percent * readModulated (ModTarget::band (b, ModTarget::tone), params.tone);
-        band.autoGain.target = autoGainOn ? measureAutoGain (style, band.drive.target) : 1.0f;
-        band.mix.target = bypassed ? 0.0f : percent * readModulated (ModTarget::band (b, ModTarget::mix), params.mix);
-        band.toneLow.target = decibelsToGain (-toneTiltDecibels * tilt);
-        band.toneHigh.target = decibelsToGain (toneTiltDecibels * tilt);
-
-        if (soloMuted)
-            band.level.target = 0.0f;
-        else
-            band.level.target = bypassed ? 1.0f
-                                         : decibelsToGain (readModulated (ModTarget::band (b, ModTarget::level),
-                                                                          params.level));
-
-        // The tilt pivots at the geometric centre of the band.
-        const auto lowEdge = b == 0 ? lowestToneEdge : crossovers[(size_t) b - 1];
-        const auto highEdge = b == numBands - 1 ? highestToneEdge : crossovers[(size_t) b];
-        const auto corner = std::min (highestToneCornerFraction * sampleRate, std::sqrt (lowEdge * highEdge));
-        styles[(size_t) b] = style;
-        toneCoefficients[(size_t) b] = 1.0f - std::exp (-twoPi * corner / sampleRate);
-    }
+        bandSettings[(size_t) b] = setBandTargets (b, numBands, anySolo, autoGainOn, crossovers);
 
     if (snapRamps)
     {
-        for (auto* ramp : { &inputGain, &outputGain, &masterMix })
-            ramp->finish();
-
-        for (auto& band : bandStates)
-            for (auto* ramp : { &band.drive, &band.autoGain, &band.mix, &band.toneLow, &band.toneHigh, &band.level })
-                ramp->finish();
-
+        snapAllRamps();
         snapRamps = false;
     }
 
@@ -258,45 +218,13 @@ void QuorProcessor::renderSubBlock (juce::AudioBuffer<float>& buffer, int startS
 
     renderDryPath (buffer, startSample, numSamples, numChannels);
     splitBands (buffer, startSample, numSamples, numChannels);
-
-    bandInputPeaks = {};
-
-    for (int b = 0; b < numBands; ++b)
-        for (int c = 0; c < numChannels; ++c)
-            bandInputPeaks[(size_t) b] = std::max (bandInputPeaks[(size_t) b],
-                                                   bandBuffers[(size_t) b].getMagnitude (c, 0, numSamples));
+    measureBandInputPeaks (numBands, numSamples, numChannels);
 
     for (int c = 0; c < numChannels; ++c)
         buffer.clear (c, startSample, numSamples);
 
     for (int b = 0; b < numBands; ++b)
-    {
-        auto& band = bandStates[(size_t) b];
-        juce::dsp::AudioBlock<float> block (bandBuffers[(size_t) b].getArrayOfWritePointers(), (size_t) numChannels, 0,
-                                            (size_t) numSamples);
-
-        if (quality == 0)
-        {
-            shapeBandBlock (band, styles[(size_t) b], block);
-        }
-        else
-        {
-            auto& oversampler = *bandOversamplers[(size_t) b][(size_t) quality];
-            shapeBandBlock (band, styles[(size_t) b], oversampler.processSamplesUp (block));
-            oversampler.processSamplesDown (block);
-        }
-
-        band.drive.finish();
-        band.autoGain.finish();
-        band.mix.finish();
-
-        addBandOutput (band, bandBuffers[(size_t) b], buffer, startSample, numSamples, numChannels,
-                       dcBlockerCoefficient, toneCoefficients[(size_t) b]);
-
-        band.toneLow.finish();
-        band.toneHigh.finish();
-        band.level.finish();
-    }
+        renderBand (b, quality, bandSettings[(size_t) b], buffer, startSample, numSamples, numChannels);
 
     raisePeak (outputPeak,
                mixWithDryPath (buffer, dryBuffer, startSample, numSamples, numChannels, masterMix, outputGain));
@@ -306,4 +234,97 @@ void QuorProcessor::renderSubBlock (juce::AudioBuffer<float>& buffer, int startS
     scopeWriteIndex.store ((writeIndex + numSamples) & scopeIndexMask, std::memory_order_release);
 
     snapFiltersToZero();
+}
+
+bool QuorProcessor::anyBandSoloed (int numBands) const noexcept
+{
+    // Solo switches of bands not in use are ignored.
+    for (int b = 0; b < numBands; ++b)
+        if (switchIsOn (bandParams[(size_t) b].solo->load()))
+            return true;
+
+    return false;
+}
+
+QuorProcessor::BandSettings QuorProcessor::setBandTargets (int b, int numBands, bool anySolo, bool autoGainOn,
+                                                           const std::array<float, numCrossovers>& crossovers) noexcept
+{
+    const auto& params = bandParams[(size_t) b];
+    auto& band = bandStates[(size_t) b];
+    const auto style = choiceIndex (params.style->load(), numSaturationStyles - 1);
+    const auto bypassed = switchIsOn (params.bypass->load());
+    const auto soloMuted = anySolo && ! switchIsOn (params.solo->load());
+
+    // Drive and automatic gain follow the settings while bypassed too, so leaving bypass does not jump.
+    band.drive.target = decibelsToGain (readModulated (ModTarget::band (b, ModTarget::drive), params.drive));
+    const auto tilt = bypassed ? 0.0f : percent * readModulated (ModTarget::band (b, ModTarget::tone), params.tone);
+    band.autoGain.target = autoGainOn ? measureAutoGain (style, band.drive.target) : 1.0f;
+    band.mix.target = bypassed ? 0.0f : percent * readModulated (ModTarget::band (b, ModTarget::mix), params.mix);
+    band.toneLow.target = decibelsToGain (-toneTiltDecibels * tilt);
+    band.toneHigh.target = decibelsToGain (toneTiltDecibels * tilt);
+
+    if (soloMuted)
+        band.level.target = 0.0f;
+    else
+        band.level.target =
+            bypassed ? 1.0f : decibelsToGain (readModulated (ModTarget::band (b, ModTarget::level), params.level));
+
+    // The tilt pivots at the geometric centre of the band.
+    const auto sampleRate = (float) currentSampleRate;
+    const auto lowEdge = b == 0 ? lowestToneEdge : crossovers[(size_t) b - 1];
+    const auto highEdge = b == numBands - 1 ? highestToneEdge : crossovers[(size_t) b];
+    const auto corner = std::min (highestToneCornerFraction * sampleRate, std::sqrt (lowEdge * highEdge));
+
+    return { style, 1.0f - std::exp (-twoPi * corner / sampleRate) };
+}
+
+void QuorProcessor::snapAllRamps() noexcept
+{
+    for (auto* ramp : { &inputGain, &outputGain, &masterMix })
+        ramp->finish();
+
+    // Bands not in use too, so that a band coming into use later ramps from settled values.
+    for (auto& band : bandStates)
+        for (auto* ramp : { &band.drive, &band.autoGain, &band.mix, &band.toneLow, &band.toneHigh, &band.level })
+            ramp->finish();
+}
+
+void QuorProcessor::measureBandInputPeaks (int numBands, int numSamples, int numChannels) noexcept
+{
+    bandInputPeaks = {};
+
+    for (int b = 0; b < numBands; ++b)
+        for (int c = 0; c < numChannels; ++c)
+            bandInputPeaks[(size_t) b] =
+                std::max (bandInputPeaks[(size_t) b], bandBuffers[(size_t) b].getMagnitude (c, 0, numSamples));
+}
+
+void QuorProcessor::renderBand (int b, int quality, const BandSettings& settings, juce::AudioBuffer<float>& buffer,
+                                int startSample, int numSamples, int numChannels) noexcept
+{
+    auto& band = bandStates[(size_t) b];
+    juce::dsp::AudioBlock<float> block (bandBuffers[(size_t) b].getArrayOfWritePointers(), (size_t) numChannels, 0,
+                                        (size_t) numSamples);
+
+    if (quality == 0)
+    {
+        shapeBandBlock (band, settings.style, block);
+    }
+    else
+    {
+        auto& oversampler = *bandOversamplers[(size_t) b][(size_t) quality];
+        shapeBandBlock (band, settings.style, oversampler.processSamplesUp (block));
+        oversampler.processSamplesDown (block);
+    }
+
+    band.drive.finish();
+    band.autoGain.finish();
+    band.mix.finish();
+
+    addBandOutput (band, bandBuffers[(size_t) b], buffer, startSample, numSamples, numChannels, dcBlockerCoefficient,
+                   settings.toneCoefficient);
+
+    band.toneLow.finish();
+    band.toneHigh.finish();
+    band.level.finish();
 }
