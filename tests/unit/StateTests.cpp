@@ -311,6 +311,22 @@ TEST_F (StateRestore, AChildWithoutValueReturnsItsParameterToDefaultAndTheRestSt
     EXPECT_FALSE (processor.parameterStore.state.hasProperty (presetIndex));
 }
 
+TEST (StateRestoreValues, ANextSaveWritesAValueForEveryParameterAfterAChildWithoutValue)
+{
+    // inGain stays at its default throughout, so nothing but the restore itself can give its child a value.
+    QuorProcessor processor;
+    processor.parameterStore.copyState();
+    restore (processor, makeBlock (stateText ("<PARAM id=\"inGain\"/><PARAM id=\"xover2\"/>")));
+
+    const auto tree = processor.parameterStore.copyState();
+    ASSERT_EQ (tree.getNumChildren(), 77);
+
+    for (const auto& child : tree)
+        EXPECT_TRUE (child.hasProperty ("value")) << child.getProperty ("id").toString();
+
+    EXPECT_EQ (tree.getChildWithProperty ("id", "inGain").getProperty ("value").toString().getFloatValue(), 0.0f);
+}
+
 TEST_F (StateRestore, AnEmptyRootChangesNoParameterAndDropsThePresetRecord)
 {
     for (const auto* root : { "<QuorState/>", "<QuorState></QuorState>" })
