@@ -12,12 +12,14 @@ const juce::Identifier valueProperty { "value" };
 
 // A value that reads as NaN or infinity would reach the audio path through the parameter; such a child
 // is treated like one without a value, which returns its parameter to the default. The store binds a
-// parameter to any child that carries its id, whatever the child's type, so every child is checked.
-void dropNonFiniteValues (juce::ValueTree& state)
+// parameter to any child that carries its id, whatever the child's type, so every such child is checked;
+// a child that names no parameter is kept as the block wrote it.
+void dropNonFiniteValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& store)
 {
     for (auto child : state)
     {
-        if (child.hasProperty (valueProperty) && ! std::isfinite ((float) child.getProperty (valueProperty)))
+        if (store.getParameter (child.getProperty (idProperty).toString()) != nullptr
+            && child.hasProperty (valueProperty) && ! std::isfinite ((float) child.getProperty (valueProperty)))
             child.removeProperty (valueProperty, nullptr);
     }
 }
@@ -81,7 +83,7 @@ void QuorProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto state = juce::ValueTree::fromXml (*xml);
-    dropNonFiniteValues (state);
+    dropNonFiniteValues (state, parameterStore);
 
     const juce::ScopedLock lock (presetRecordLock);
     completeParameterValues (state, parameterStore, getParameters());

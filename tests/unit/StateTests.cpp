@@ -386,6 +386,19 @@ TEST_F (StateRestore, NonFiniteValuesActLikeMissingOnes)
     }
 }
 
+TEST_F (StateRestore, ChildrenThatNameNoParameterKeepValuesThatAreNotNumbers)
+{
+    // Only a value that would reach a parameter is dropped; a foreign child is written again as the block had it.
+    const std::string foreign = "<PARAM id=\"nonsense\" value=\"nan\"/><Extra value=\"inf\"/><PARAM value=\"-inf\"/>"
+                                "<Note id=\"MIX\" value=\"information\"/>";
+    restore (processor, makeBlock (stateText (foreign + "<PARAM id=\"mix\" value=\"20\"/>")));
+    EXPECT_EQ (plainValue (processor, "mix"), 20.0f);
+
+    const auto text = textOf (save (processor));
+    EXPECT_EQ (text.rfind (xmlHeader + "<QuorState>" + foreign + "<PARAM id=\"mix\" value=\"20\"/>", 0), 0u)
+        << text.substr (0, 200);
+}
+
 TEST_F (StateRestore, ValuesAreMadeLegalByTheirParameter)
 {
     struct Case
