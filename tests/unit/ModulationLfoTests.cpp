@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -72,6 +73,31 @@ TEST_F (LfoPhase, FreeAndStoppedLfosRunOnFromTheStoredPhase)
 
     EXPECT_NEAR (lfo (0).phase, 10.0 * perSubBlock, 1e-12);
     EXPECT_NEAR (lfo (1).phase, 10.0 * 1.5 * perSubBlock, 1e-12);
+}
+
+// With the host stopped a synced LFO advances by the tempo over its division's length in quarter notes.
+TEST_F (LfoPhase, EachDivisionLastsItsNumberOfQuarterNotes)
+{
+    const std::pair<LfoDivision, double> divisions[] {
+        { fourBars, 16.0 },             { twoBars, 8.0 },
+        { oneBar, 4.0 },                { half, 2.0 },
+        { quarter, 1.0 },               { quarterDotted, 1.5 },
+        { quarterTriplet, 2.0 / 3.0 },  { eighth, 0.5 },
+        { eighthDotted, 0.75 },         { eighthTriplet, 1.0 / 3.0 },
+        { sixteenth, 0.25 },            { sixteenthTriplet, 1.0 / 6.0 },
+        { thirtySecond, 0.125 },
+    };
+
+    setPlain (lfoParamID (0, "sync"), 1.0f);
+    Access::hostBpm (processor) = 120.0;
+
+    for (const auto& [division, quarterNotes] : divisions)
+    {
+        lfo (0) = {};
+        setPlain (lfoParamID (0, "division"), (float) division);
+        update();
+        EXPECT_NEAR (lfo (0).phase, 2.0 * perSubBlock / quarterNotes, 1e-12) << lfoDivisionNames[division];
+    }
 }
 
 // Host positions that are negative, huge, non-finite or jumping, and a NaN rate or tempo: the phase stays in
@@ -264,6 +290,9 @@ TEST_F (LfoOutput, HostJumpingBackDrawsANewRandomLevel)
 
     Access::hostPpqPosition (processor) = 3.0; // forward inside the bar: same cycle
     update();
+    EXPECT_EQ (lfo (0).randomValue, first);
+
+    update(); // a playing host that reports the same position again has not started a new cycle
     EXPECT_EQ (lfo (0).randomValue, first);
 
     Access::hostPpqPosition (processor) = 1.0; // back inside the bar
