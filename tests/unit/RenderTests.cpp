@@ -267,6 +267,36 @@ TEST (Render, ReadsTheTransportWithinItsLimits)
     }
 }
 
+// A host that stops reporting a position, or takes its play head away, is no longer playing: the synced LFOs run on
+// at the last tempo instead of following a position that no longer moves.
+TEST (Render, WithoutAPositionTheHostIsNotPlaying)
+{
+    QuorProcessor processor;
+    FixedPlayHead head;
+    head.position = positionWith (135.0, 7.0, true);
+    processor.setPlayHead (&head);
+    prepareAndPlaySine (processor, sampleRate, 64);
+
+    for (const auto hasPlayHead : { true, false })
+    {
+        head.position = positionWith (135.0, 7.0, true);
+        juce::AudioBuffer<float> block (2, 64);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+        ASSERT_TRUE (Access::hostPlaying (processor));
+
+        head.position = {};
+        processor.setPlayHead (hasPlayHead ? &head : nullptr);
+        processor.processBlock (block, midi);
+
+        EXPECT_FALSE (Access::hostPlaying (processor)) << (hasPlayHead ? "no position" : "no play head");
+        EXPECT_EQ (Access::hostBpm (processor), 135.0);
+        EXPECT_EQ (Access::hostPpqPosition (processor), 7.0);
+        processor.setPlayHead (&head);
+    }
+}
+
 TEST (Render, BlocksLargerThanThePreparedMaximumRenderLikeSmallOnes)
 {
     const auto input = testSignal (2, 1000);
