@@ -193,6 +193,36 @@ TEST (ModulationRender, ModulatingCrossover1MovesEnergyBetweenBands)
     EXPECT_GT (bandLevel (1, -25.0f), 0.9f * toneRms);
 }
 
+// Modulation runs before the input stage: the input follower hears the sub-block before the input gain, and the
+// sub-block's own targets already carry the offsets it produced.
+TEST (ModulationRender, ASubBlockIsModulatedByItsOwnInputBeforeTheInputGain)
+{
+    QuorProcessor processor;
+    PlayingHost host (120.0);
+    prepareSingleBand (processor, host);
+    setPlainValue (processor, ParamIDs::inGain, 12.0f);
+    setPlainValue (processor, envParamID (0, "attack"), 0.1f);
+    setPlainValue (processor, envParamID (0, "threshold"), -30.0f);
+    setModSlot (processor, 0, modSourceEnv1, ModTarget::outputGain, 25.0f);
+
+    constexpr float inputLevel = 0.0625f; // -24 dBFS before the gain, -12 dBFS after it
+    juce::AudioBuffer<float> buffer (2, subBlock);
+
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (c), inputLevel, subBlock);
+
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    EXPECT_NEAR (QuorProcessorTestAccess::envelopeLevels (processor)[0], inputLevel, 1.0e-5f);
+    EXPECT_NEAR (processor.envelopeValues[0].load(), (20.0f * std::log10 (inputLevel) + 30.0f) / 24.0f, 1.0e-4f);
+
+    const auto modulatedDb = processor.getModulatedValue (ModTarget::outputGain, ParamIDs::outGain);
+    EXPECT_GT (modulatedDb, 2.0f);
+    EXPECT_NEAR (QuorProcessorTestAccess::outputGain (processor).current, std::pow (10.0f, 0.05f * modulatedDb),
+                 1.0e-4f);
+}
+
 // Every slot in use, every source moving (random draws, a synced LFO on a playing host, a band follower) and
 // targets in the bands, the crossovers and the master section: the audio thread still allocates nothing.
 TEST (ModulationRender, AllEightSlotsActiveAllocateNothing)
