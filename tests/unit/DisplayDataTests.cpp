@@ -164,8 +164,14 @@ TEST (DisplayData, ConcurrentTakesNeitherLoseNorRepeatAPeak)
             }
         });
 
+    // Yielding now and then lets the editor thread run even when the machine is busy with other tests.
     for (int i = 1; i <= maxRaises && numTaken.load (std::memory_order_relaxed) < wantedTakes; ++i)
+    {
         raisePeak (peak, (float) (i % 2 == 0 ? i : 2 * maxRaises - i));
+
+        if (i % 1024 == 0)
+            std::this_thread::yield();
+    }
 
     done = true;
     editor.join();
