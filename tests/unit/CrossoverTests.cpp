@@ -251,6 +251,7 @@ TEST (CrossoverNetwork, ChangingTheBandCountClearsTheFiltersBeforeTheNextSplit)
 {
     QuorProcessor processor;
     setPlainValue (processor, ParamIDs::numBands, 3.0f);
+    setPlainValue (processor, ParamIDs::mix, 50.0f);
     prepareAndPlaySine (processor, 48000.0, 64);
     ASSERT_GT (Access::bandInputPeaks (processor)[0], 0.0f);
 
@@ -262,4 +263,7 @@ TEST (CrossoverNetwork, ChangingTheBandCountClearsTheFiltersBeforeTheNextSplit)
 
     for (const auto peak : Access::bandInputPeaks (processor))
         EXPECT_EQ (peak, 0.0f);
+
+    // The dry all-passes, the oversamplers and the bands' output stages were cleared too: nothing rings on.
+    EXPECT_LT (silence.getMagnitude (0, 64), 1e-6f);
 }

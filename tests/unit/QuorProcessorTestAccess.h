@@ -73,6 +73,12 @@ struct QuorProcessorTestAccess
         p.splitBands (buffer, start, length, channels);
     }
 
+    static auto setBandTargets (QuorProcessor& p, int band, int numBands, bool anySolo, bool autoGainOn,
+                                const std::array<float, numCrossovers>& crossovers)
+    {
+        return p.setBandTargets (band, numBands, anySolo, autoGainOn, crossovers);
+    }
+
     static void renderSubBlock (QuorProcessor& p, juce::AudioBuffer<float>& buffer, int start, int length, int channels)
     {
         p.renderSubBlock (buffer, start, length, channels);

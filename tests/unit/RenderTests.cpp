@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "engine/Saturation.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,8 @@ float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuf
 
     return difference;
 }
+
+float decibelsToGain (float decibels) { return std::pow (10.0f, 0.05f * decibels); }
 
 void setBandSwitch (QuorProcessor& processor, int band, const char* word, bool on)
 {
@@ -486,6 +489,181 @@ TEST (Render, AutomaticGainIsExactlyOneWhileSwitchedOff)
             EXPECT_EQ (band.autoGain.current == 1.0f, ! on);
             EXPECT_EQ (band.autoGain.target == 1.0f, ! on);
         }
+    }
+}
+
+// One band at the base rate, worked out sample by sample: input gain; the curve with drive, automatic gain and
+// band mix; the DC blocker; the tone tilt around the band's corner; the level; the blend with the dry path and the
+// output gain. The middle sub-block ramps every control from the first settings to the second.
+TEST (Render, OneBandFollowsTheChainSampleBySample)
+{
+    struct Settings
+    {
+        float inGain, outGain, mix, drive, tone, bandMix, level;
+    };
+
+    const Settings settings[] { { -3.0f, 2.0f, 80.0f, 12.0f, 40.0f, 60.0f, -4.0f },
+                                { 1.0f, -2.0f, 50.0f, 20.0f, -30.0f, 90.0f, 2.0f },
+                                { 1.0f, -2.0f, 50.0f, 20.0f, -30.0f, 90.0f, 2.0f } };
+    constexpr int n = 64;
+
+    QuorProcessor processor;
+    setPlainValue (processor, ParamIDs::numBands, 0.0f);
+    setPlainValue (processor, ParamIDs::quality, 0.0f);
+    setPlainValue (processor, ParamIDs::autoGain, 1.0f);
+    setPlainValue (processor, bandParamID (0, "style"), (float) tape);
+    processor.prepareToPlay (sampleRate, n);
+
+    auto input = testSignal (2, n * (int) std::size (settings));
+
+    for (int k = 0; k < input.getNumSamples(); ++k)
+        input.setSample (0, k, input.getSample (0, k) + 0.1f); // a DC for the blocker to take out
+
+    // The band spans 20 Hz to 20 kHz, so its tone corner lies at their geometric mean.
+    const auto fs = (float) sampleRate;
+    const auto pole = 1.0f - 18.849556f / fs;
+    const auto toneCoefficient = 1.0f - std::exp (-6.2831855f * std::sqrt (20.0f * 20000.0f) / fs);
+
+    enum { inGain, outGain, masterMix, drive, autoGain, bandMix, toneLow, toneHigh, level, numRamps };
+    std::array<float, numRamps> current {}, target {};
+    float previous[2] {}, blocked[2] {}, lowpass[2] {};
+    auto largestError = 0.0f;
+
+    for (size_t block = 0; block < std::size (settings); ++block)
+    {
+        const auto& s = settings[block];
+        const std::pair<const char*, float> bandValues[] { { "drive", s.drive }, { "tone", s.tone },
+                                                           { "mix", s.bandMix }, { "level", s.level } };
+        setPlainValue (processor, ParamIDs::inGain, s.inGain);
+        setPlainValue (processor, ParamIDs::outGain, s.outGain);
+        setPlainValue (processor, ParamIDs::mix, s.mix);
+
+        for (const auto& [word, value] : bandValues)
+            setPlainValue (processor, bandParamID (0, word), value);
+
+        const auto band = [&processor] (const char* word) { return plainValue (processor, bandParamID (0, word)); };
+        const auto tilt = 0.01f * band ("tone");
+        target = { decibelsToGain (plainValue (processor, ParamIDs::inGain)),
+                   decibelsToGain (plainValue (processor, ParamIDs::outGain)),
+                   0.01f * plainValue (processor, ParamIDs::mix),
+                   decibelsToGain (band ("drive")),
+                   measureAutoGain (tape, decibelsToGain (band ("drive"))),
+                   0.01f * band ("mix"),
+                   decibelsToGain (-6.0f * tilt),
+                   decibelsToGain (6.0f * tilt),
+                   decibelsToGain (band ("level")) };
+
+        if (block == 0)
+            current = target;
+
+        juce::AudioBuffer<float> output (input.getArrayOfWritePointers(), 2, (int) block * n, n);
+        juce::AudioBuffer<float> blockInput;
+        blockInput.makeCopyOf (output);
+        juce::MidiBuffer midi;
+        processor.processBlock (output, midi);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            for (int k = 0; k < n; ++k)
+            {
+                std::array<float, numRamps> r {};
+
+                for (size_t i = 0; i < numRamps; ++i)
+                    r[i] = current[i] + (float) k * ((target[i] - current[i]) / (float) n);
+
+                const auto x = blockInput.getSample (c, k) * r[inGain];
+                const auto shaped = saturate (tape, x * r[drive]) * r[autoGain] * r[bandMix] + (1.0f - r[bandMix]) * x;
+                blocked[c] = pole * blocked[c] + (shaped - previous[c]);
+                previous[c] = shaped;
+                lowpass[c] += toneCoefficient * (blocked[c] - lowpass[c]);
+                const auto wet = r[level] * (r[toneLow] * lowpass[c] + r[toneHigh] * (blocked[c] - lowpass[c]));
+                const auto expected = r[outGain] * (r[masterMix] * wet + (1.0f - r[masterMix]) * x);
+                largestError = std::max (largestError, std::abs (output.getSample (c, k) - expected));
+            }
+        }
+
+        current = target;
+    }
+
+    EXPECT_LT (largestError, 1e-5f);
+}
+
+// Bypass empties the band mix and flattens the tone but keeps drive and automatic gain moving; solo-muting wins
+// over everything but leaves the other targets alone; a band both soloed and bypassed plays at unity.
+TEST (Render, BandTargetsFollowBypassAndSolo)
+{
+    const auto mix = 0.01f * 70.0f;
+    const auto tilt = 0.01f * 50.0f;
+    const auto low = decibelsToGain (-6.0f * tilt), high = decibelsToGain (6.0f * tilt), level = decibelsToGain (-6.0f);
+
+    struct TargetCase
+    {
+        bool bypassed, soloed, anySolo;
+        float mix, toneLow, toneHigh, level;
+    };
+
+    const TargetCase cases[] {
+        { false, false, false, mix, low, high, level }, { true, false, false, 0.0f, 1.0f, 1.0f, 1.0f },
+        { false, false, true, mix, low, high, 0.0f },   { true, false, true, 0.0f, 1.0f, 1.0f, 0.0f },
+        { false, true, true, mix, low, high, level },   { true, true, true, 0.0f, 1.0f, 1.0f, 1.0f },
+    };
+
+    for (const auto& targetCase : cases)
+    {
+        QuorProcessor processor;
+        setRawValue (processor, bandParamID (1, "style"), (float) diode);
+        setRawValue (processor, bandParamID (1, "drive"), 12.0f);
+        setRawValue (processor, bandParamID (1, "tone"), 50.0f);
+        setRawValue (processor, bandParamID (1, "mix"), 70.0f);
+        setRawValue (processor, bandParamID (1, "level"), -6.0f);
+        setRawValue (processor, bandParamID (1, "bypass"), targetCase.bypassed ? 1.0f : 0.0f);
+        setRawValue (processor, bandParamID (1, "solo"), targetCase.soloed ? 1.0f : 0.0f);
+
+        const auto settings = Access::setBandTargets (processor, 1, 3, targetCase.anySolo, true,
+                                                      { 200.0f, 2000.0f, 8000.0f });
+        const auto& band = Access::bandStates (processor)[1];
+        const auto where = testing::Message() << "bypassed " << targetCase.bypassed << ", soloed "
+                                              << targetCase.soloed << ", any solo " << targetCase.anySolo;
+
+        EXPECT_EQ (settings.style, diode) << where;
+        EXPECT_EQ (band.drive.target, decibelsToGain (12.0f)) << where;
+        EXPECT_EQ (band.autoGain.target, measureAutoGain (diode, decibelsToGain (12.0f))) << where;
+        EXPECT_EQ (band.mix.target, targetCase.mix) << where;
+        EXPECT_EQ (band.toneLow.target, targetCase.toneLow) << where;
+        EXPECT_EQ (band.toneHigh.target, targetCase.toneHigh) << where;
+        EXPECT_EQ (band.level.target, targetCase.level) << where;
+    }
+}
+
+// The tilt pivots at the geometric mean of the band's edges: 20 Hz below the lowest band, 20 kHz above the highest
+// band in use, the crossovers elsewhere; never above 0.4 of the sample rate.
+TEST (Render, ToneCornerSitsInTheMiddleOfEachBand)
+{
+    struct CornerCase
+    {
+        double sampleRate;
+        int numBands, band;
+        float corner;
+    };
+
+    const CornerCase cases[] {
+        { 48000.0, 1, 0, std::sqrt (20.0f * 20000.0f) }, { 48000.0, 3, 0, std::sqrt (20.0f * 100.0f) },
+        { 48000.0, 3, 1, 400.0f },                       { 48000.0, 3, 2, std::sqrt (1600.0f * 20000.0f) },
+        { 48000.0, 4, 2, std::sqrt (1600.0f * 2880.0f) }, { 48000.0, 4, 3, std::sqrt (2880.0f * 20000.0f) },
+        { 8000.0, 4, 3, 3200.0f },                       { 8000.0, 2, 1, std::sqrt (100.0f * 20000.0f) },
+    };
+
+    for (const auto& cornerCase : cases)
+    {
+        QuorProcessor processor;
+        Access::currentSampleRate (processor) = cornerCase.sampleRate;
+        const auto settings = Access::setBandTargets (processor, cornerCase.band, cornerCase.numBands, false, false,
+                                                      { 100.0f, 1600.0f, 2880.0f });
+
+        EXPECT_NEAR (settings.toneCoefficient,
+                     1.0 - std::exp (-juce::MathConstants<double>::twoPi * cornerCase.corner / cornerCase.sampleRate),
+                     1e-6)
+            << cornerCase.sampleRate << " Hz, band " << cornerCase.band + 1 << " of " << cornerCase.numBands;
     }
 }
 

@@ -117,6 +117,28 @@ TEST (BandShaper, FullMixAtUnityGainsGivesTheCurveItself)
     }
 }
 
+// (y a - x) w + x equals w a y + (1 - w) x only on paper; the shaper keeps the first form, rounding and all.
+TEST (BandShaper, BlendsTheCurveIntoTheInputInItsOwnOrder)
+{
+    const auto band = steadyBand (2.5f, 1.3f, 0.35f);
+    constexpr float inputs[] { 0.1f, -0.37f, 0.61f, 0.93f, -1.7f, 0.013f };
+
+    for (int style = 0; style < numSaturationStyles; ++style)
+    {
+        float samples[std::size (inputs)];
+        std::copy (std::begin (inputs), std::end (inputs), samples);
+        float* channels[] { samples };
+        shapeBandBlock (band, style, juce::dsp::AudioBlock<float> (channels, 1, std::size (samples)));
+
+        for (size_t i = 0; i < std::size (inputs); ++i)
+        {
+            const auto x = inputs[i];
+            EXPECT_EQ (samples[i], (saturate (style, x * 2.5f) * 1.3f - x) * 0.35f + x)
+                << styleNames[style] << " at " << x;
+        }
+    }
+}
+
 TEST (BandShaper, RampsDriveAcrossTheBlockInEveryChannelAndLeavesTheBandAlone)
 {
     auto band = steadyBand (1.0f, 1.0f, 1.0f);
