@@ -92,6 +92,20 @@ void addBandOutput (BandState& band, const juce::AudioBuffer<float>& bandBuffer,
     }
 }
 
+bool isFinite (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept
+{
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto* samples = buffer.getReadPointer (c, startSample);
+
+        for (int k = 0; k < numSamples; ++k)
+            if (! std::isfinite (samples[k]))
+                return false;
+    }
+
+    return true;
+}
+
 // Blends the summed bands with the dry path, applies the output gain and returns the largest output magnitude.
 float mixWithDryPath (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& dry, int startSample,
                       int numSamples, int numChannels, const RampedValue& mix, const RampedValue& gain) noexcept
@@ -226,10 +240,23 @@ void QuorProcessor::renderSubBlock (juce::AudioBuffer<float>& buffer, int startS
     for (int b = 0; b < numBands; ++b)
         renderBand (b, quality, bandSettings[(size_t) b], buffer, startSample, numSamples, numChannels);
 
-    raisePeak (outputPeak,
-               mixWithDryPath (buffer, dryBuffer, startSample, numSamples, numChannels, masterMix, outputGain));
+    auto outputLevel =
+        mixWithDryPath (buffer, dryBuffer, startSample, numSamples, numChannels, masterMix, outputGain);
     masterMix.finish();
     outputGain.finish();
+
+    // A NaN or infinite input sample would stay in the filter and oversampler states and silence the plug-in for
+    // good: the sub-block is muted and the signal state cleared, so the next sub-block starts clean.
+    if (! isFinite (buffer, startSample, numSamples, numChannels))
+    {
+        for (int c = 0; c < numChannels; ++c)
+            buffer.clear (c, startSample, numSamples);
+
+        outputLevel = 0.0f;
+        resetDsp();
+    }
+
+    raisePeak (outputPeak, outputLevel);
     writeScope (outputScope, writeIndex, buffer, startSample, numSamples, numChannels);
     scopeWriteIndex.store ((writeIndex + numSamples) & scopeIndexMask, std::memory_order_release);
 

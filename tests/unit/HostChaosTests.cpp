@@ -52,11 +52,18 @@ public:
         return info;
     }
 
+    // Noise, now and then with a NaN or an infinity in a channel the plug-in processes, as a broken plug-in
+    // upstream would send.
     void fillNoise (juce::AudioBuffer<float>& buffer)
     {
         for (int c = 0; c < buffer.getNumChannels(); ++c)
             for (int k = 0; k < buffer.getNumSamples(); ++k)
                 buffer.setSample (c, k, 2.0f * uniform (random) - 1.0f);
+
+        if (buffer.getNumChannels() > 0 && buffer.getNumSamples() > 0 && pick (20) == 0)
+            buffer.setSample (pick (juce::jmin (buffer.getNumChannels(), 2)), pick (buffer.getNumSamples()),
+                              pick (2) == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                            : std::numeric_limits<float>::infinity());
     }
 
     int pick (int count) { return std::uniform_int_distribution<int> (0, count - 1) (random); }
@@ -83,11 +90,39 @@ void processSilence (QuorProcessor& processor, int blockSize, int numSamples)
         processor.processBlock (buffer, midi);
     }
 }
+// Once every parameter is back at its default and a second of silence has passed, the processor must sound
+// exactly like a new one prepared the same way: no filter, oversampler or modulation state was poisoned.
+void expectToSoundLikeANewProcessor (QuorProcessor& processor, double sampleRate, int maxBlock)
+{
+    returnEveryParameterToDefault (processor);
+    const auto blockSize = juce::jmax (1, juce::jmin (maxBlock, 256));
+    processSilence (processor, blockSize, (int) sampleRate);
+
+    QuorProcessor fresh;
+    fresh.prepareToPlay (sampleRate, juce::jmax (1, maxBlock));
+    processSilence (fresh, blockSize, (int) sampleRate);
+
+    juce::AudioBuffer<float> played (2, blockSize), expected (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 8; ++block)
+    {
+        fillSine (played, 440.0f, sampleRate, 0.5f, block * blockSize);
+        expected.makeCopyOf (played);
+        processor.processBlock (played, midi);
+        fresh.processBlock (expected, midi);
+
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < blockSize; ++k)
+                ASSERT_NEAR (played.getSample (c, k), expected.getSample (c, k), 1.0e-4f)
+                    << "block " << block << " channel " << c << " sample " << k;
+    }
+}
 } // namespace
 
 // Whatever a host throws at the processor (odd block and channel counts, blocks larger than announced, any
 // normalised value, any transport), the output stays finite, and once the settings are sane again the engine
-// sounds exactly like a new one: no filter, oversampler or modulation state was poisoned on the way.
+// sounds exactly like a new one.
 TEST (HostChaos, AnyBlockValueOrTransportKeepsTheOutputFiniteAndTheEngineRecovers)
 {
     constexpr double sampleRates[] { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
@@ -125,27 +160,40 @@ TEST (HostChaos, AnyBlockValueOrTransportKeepsTheOutputFiniteAndTheEngineRecover
         ASSERT_TRUE (allFinite (buffer));
     }
 
-    returnEveryParameterToDefault (processor);
-    playHead.position = {};
-    const auto blockSize = juce::jmax (1, juce::jmin (maxBlock, 256));
-    processSilence (processor, blockSize, (int) sampleRate);
+    processor.setPlayHead (nullptr);
+    expectToSoundLikeANewProcessor (processor, sampleRate, maxBlock);
+}
 
-    QuorProcessor fresh;
-    fresh.prepareToPlay (sampleRate, juce::jmax (1, maxBlock));
-    processSilence (fresh, blockSize, (int) sampleRate);
-
-    juce::AudioBuffer<float> played (2, blockSize), expected (2, blockSize);
-
-    for (int block = 0; block < 8; ++block)
+// One NaN or infinite sample from upstream must cost at most the sub-block it arrives in, never the whole session.
+TEST (HostChaos, ANonFiniteInputSampleMutesOnlyItsOwnSubBlock)
+{
+    for (const auto badSample : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
     {
-        fillSine (played, 440.0f, sampleRate, 0.5f, block * blockSize);
-        expected.makeCopyOf (played);
-        processor.processBlock (played, midi);
-        fresh.processBlock (expected, midi);
+        for (const auto quality : { 0.0f, 3.0f })
+        {
+            QuorProcessor processor;
+            setPlainValue (processor, ParamIDs::quality, quality);
+            setPlainValue (processor, ParamIDs::mix, 50.0f);
+            processor.prepareToPlay (48000.0, 512);
 
-        for (int c = 0; c < 2; ++c)
-            for (int k = 0; k < blockSize; ++k)
-                ASSERT_NEAR (played.getSample (c, k), expected.getSample (c, k), 1.0e-4f)
-                    << "block " << block << " channel " << c << " sample " << k;
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            fillSine (buffer, 440.0f, 48000.0, 0.5f);
+            buffer.setSample (1, 100, badSample);
+            processor.processBlock (buffer, midi);
+
+            ASSERT_TRUE (allFinite (buffer));
+
+            for (int k = 0; k < 512; ++k)
+            {
+                // Only the sub-block holding the bad sample is muted, on every channel.
+                if (k >= 64 && k < 128)
+                    ASSERT_EQ (buffer.getSample (0, k), 0.0f) << k;
+                else
+                    ASSERT_NE (buffer.getSample (0, k), 0.0f) << k;
+            }
+
+            expectToSoundLikeANewProcessor (processor, 48000.0, 512);
+        }
     }
 }
