@@ -92,8 +92,11 @@ private:
     void cacheParameterPointers();
     RawValue rawValue (const juce::String& parameterID) const;
 
+    // Engine set-up, called at preparation and at sub-block boundaries.
     void resetDsp() noexcept;
     void updateOversampling() noexcept;
+
+    // The steps of one host block and of one sub-block, in render order.
     void readTransport() noexcept;
     float readModulated (int target, RawValue raw) const noexcept;
     std::array<float, numCrossovers> setCrossoverCutoffs() noexcept;
@@ -116,6 +119,8 @@ private:
     void renderBand (int band, int quality, const BandSettings& settings, juce::AudioBuffer<float>& buffer,
                      int startSample, int numSamples, int numChannels) noexcept;
     void renderSubBlock (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels) noexcept;
+
+    // Modulation sources and matrix, once per sub-block.
     void updateModulation (const juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                            int numChannels) noexcept;
     float applyModulation (int target, float plainValue) const noexcept;
