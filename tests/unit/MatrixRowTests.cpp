@@ -195,21 +195,36 @@ TEST_F (MatrixRowTest, ClickLeavesTheAmountAndDragMovesItFromWhereItWas)
     EXPECT_NEAR (plain ("mod3_amount"), -30.0f, 0.11f);
 }
 
-TEST_F (MatrixRowTest, PaintsTheSlotNumberBarAndAmount)
+struct AmountFill
+{
+    float amount;
+    bool leftOfCentre, rightOfCentre;
+};
+
+TEST_F (MatrixRowTest, PaintsTheSlotNumberAndTheAmountFromTheCentre)
 {
     auto& r = makeRow();
     setPlain ("mod3_source", (float) modSourceLfo1);
     setPlain ("mod3_target", (float) ModTarget::band (0, ModTarget::drive));
-    setPlain ("mod3_amount", 40.0f);
     r.updateSourceColour();
-    const auto image = paintComponent (r);
-    saveTestImage (paintComponent (r, 2.0f), "matrix-row-lfo1");
 
-    EXPECT_TRUE (somethingDrawnIn (image, {6, 8, 14, 15}, juce::Colours::transparentBlack)) << "slot number";
-    // The framework insets the bar's travel by 12 px at each end: +40 % fills from the centre (x 44 of the slider)
-    // towards the right; left of the centre is bare track.
+    // The framework insets the bar's travel by 12 px at each end, so its centre is x 44 of the slider (418 in the
+    // row). Row 6 lies above the value text.
     const auto fill = Palette::track.overlaidWith (juce::Colour (0xFFFF9F43).withMultipliedAlpha (0.85f));
-    EXPECT_TRUE (pixelIs (image, 374 + 50, 6, fill));
-    EXPECT_TRUE (pixelIs (image, 374 + 20, 6, Palette::track));
+    const AmountFill cases[] = {
+        {40.0f, false, true}, {0.0f, false, false}, {-100.0f, true, false}, {100.0f, false, true}};
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.amount);
+        setPlain ("mod3_amount", c.amount);
+        const auto image = paintComponent (r);
+        EXPECT_TRUE (somethingDrawnIn (image, {6, 8, 14, 15}, juce::Colours::transparentBlack)) << "slot number";
+        EXPECT_TRUE (pixelIs (image, 374 + 20, 6, c.leftOfCentre ? fill : Palette::track));
+        EXPECT_TRUE (pixelIs (image, 374 + 50, 6, c.rightOfCentre ? fill : Palette::track));
+    }
+
+    setPlain ("mod3_amount", 40.0f);
+    saveTestImage (paintComponent (r, 2.0f), "matrix-row-lfo1");
 }
 } // namespace
