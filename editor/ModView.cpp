@@ -36,6 +36,7 @@ ModView::ModView (QuorProcessor& processor)
     }
 }
 
+// Members go in reverse: the rows, then the envelope panels, then the LFO panels, each array from its last element.
 ModView::~ModView() = default;
 
 void ModView::resized()
@@ -56,6 +57,7 @@ void ModView::resized()
     lfoPanels[1]->setBounds (top);
     envPanels[1]->setBounds (bottom);
 
+    // Rows keep their place below the headings even when the panel is too short or narrow to show them.
     const auto rowsHeight = juce::jmax (matrixArea.getHeight() - rowsTop - rowsBottomMargin, 0);
     const auto rowHeight = juce::jmin (maxRowHeight, rowsHeight / numModSlots);
     const auto rowWidth = juce::jmax (matrixArea.getWidth() - 2 * rowsSideMargin, 0);
