@@ -186,7 +186,8 @@ void BandDisplay::mouseDrag (const juce::MouseEvent& event)
                            ? highestFrequency
                            : crossovers[(size_t) dragIndex + 1] / dragRatio;
     const auto frequency = xToFrequency ((float) event.getPosition().x);
-    const auto value = frequency < lower ? lower : juce::jmin (frequency, upper);
+    // Near crowded neighbours the two limits can cross; the lower one wins wherever the pointer is.
+    const auto value = juce::jmax (lower, juce::jmin (frequency, upper));
 
     auto& parameter = crossoverParameter (dragIndex);
     const auto& range = parameter.getNormalisableRange();
