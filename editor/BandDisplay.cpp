@@ -40,7 +40,7 @@ constexpr std::array<GridLine, 8> gridLines{{{50.0f, "50"},
                                              {5000.0f, "5k"},
                                              {10000.0f, "10k"}}};
 
-// Alphas as bytes.
+// Alphas as bytes, 0..255.
 constexpr juce::uint8 regionAlpha = 13;
 constexpr juce::uint8 spectrumFillTopAlpha = 128;
 constexpr juce::uint8 spectrumFillBottomAlpha = 10;
@@ -100,9 +100,10 @@ int BandDisplay::hitTestCrossover (float x) const
 {
     const auto crossovers = getCrossoverFrequencies();
     auto bestDistance = hitDistance;
+    const auto numHandles = getNumActiveBands() - 1;
     auto result = -1;
 
-    for (int j = 0; j < getNumActiveBands() - 1; ++j)
+    for (int j = 0; j < numHandles; ++j)
     {
         const auto distance = std::abs (frequencyToX (crossovers[(size_t) j]) - x);
 
