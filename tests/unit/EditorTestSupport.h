@@ -51,6 +51,28 @@ inline ::testing::AssertionResult pixelIs (const juce::Image& image, int x, int 
                                          << ", expected " << expected.toDisplayString (true);
 }
 
+// A mouse event on a component, as the main mouse would deliver it.
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
+                                      juce::Point<float> downAt, juce::ModifierKeys mods, int clicks, bool dragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, downAt, now, clicks,
+                             dragged);
+}
+
+// A full click of the left button in the middle of a button, delivered at once as the mouse would deliver it.
+inline void clickButton (juce::Button& button)
+{
+    const auto centre = button.getLocalBounds().getCentre().toFloat();
+    const auto event = mouseEventAt (button, centre, centre, juce::ModifierKeys::leftButtonModifier, 1, false);
+    auto& component = static_cast<juce::Component&> (button);
+    component.mouseDown (event);
+    component.mouseUp (event.withNewPosition (centre));
+}
+
 // A component on its own, with the real processor and the editor's look, as a window would hold it.
 struct EditorFixture : public ::testing::Test
 {

@@ -138,15 +138,3 @@ inline std::vector<juce::Point<float>> pathPoints (const juce::Path& path)
 
     return points;
 }
-
-// A mouse event on a component, as the main mouse would deliver it.
-inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
-                                      juce::Point<float> downAt, juce::ModifierKeys mods, int clicks, bool dragged)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &component, &component, now, downAt, now, clicks,
-                             dragged);
-}
