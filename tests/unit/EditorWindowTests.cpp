@@ -265,3 +265,45 @@ TEST_F (EditorWindow, PaintsTitleCaptionsMasterPanelAndBothMeters)
     EXPECT_TRUE (inkedWith (image, {981, 530, 18, 14}, Palette::panel, Palette::textDim));
     EXPECT_TRUE (inkedWith (image, {999, 530, 21, 14}, Palette::panel, Palette::textDim));
 }
+
+TEST_F (EditorWindow, HeaderButtonsToggleInTheirColourWithTheirTooltips)
+{
+    const struct
+    {
+        const char* name;
+        juce::TextButton& button;
+        int radioGroup;
+        const char* tooltip;
+    } buttons[]{
+        {"BANDS", editor->bandsPageButton, QuorEditor::pageRadioGroup, ""},
+        {"MOD", editor->modPageButton, QuorEditor::pageRadioGroup, ""},
+        {"AUTO GAIN", editor->autoGainButton, 0, "Keep loudness roughly constant as you change Drive"},
+    };
+
+    EXPECT_EQ (QuorEditor::pageRadioGroup, 1001);
+
+    for (const auto& b : buttons)
+    {
+        SCOPED_TRACE (b.name);
+        EXPECT_EQ (b.button.getButtonText(), b.name);
+        EXPECT_TRUE (b.button.getClickingTogglesState());
+        EXPECT_EQ (b.button.getRadioGroupId(), b.radioGroup);
+        EXPECT_EQ (b.button.findColour (juce::TextButton::buttonOnColourId), Palette::textBright);
+        EXPECT_EQ (b.button.getTooltip(), b.tooltip);
+    }
+
+    EXPECT_EQ (editor->qualityBox.getTooltip(),
+               "Oversampling: higher reduces aliasing but uses more CPU and adds latency");
+}
+
+TEST_F (EditorWindow, EveryChildDrawsWithTheEditorsLook)
+{
+    auto* editorLook = dynamic_cast<QuorLook*> (&editor->getLookAndFeel());
+    ASSERT_NE (editorLook, nullptr);
+
+    for (auto* child : editor->getChildren())
+        EXPECT_EQ (&child->getLookAndFeel(), editorLook) << child->getName();
+
+    EXPECT_EQ (&editor->strips[2]->driveKnob.slider.getLookAndFeel(), editorLook);
+    EXPECT_EQ (&editor->modView.rows[7]->amountSlider.getLookAndFeel(), editorLook);
+}
