@@ -26,8 +26,8 @@ void QuorEditor::setUpPresetSelector()
 
     previousPresetButton.setTooltip ("Previous preset");
     nextPresetButton.setTooltip ("Next preset");
-    previousPresetButton.onClick = [this] { applyPreset (processorRef.getCurrentPresetIndex() - 1); };
-    nextPresetButton.onClick = [this] { applyPreset (processorRef.getCurrentPresetIndex() + 1); };
+    previousPresetButton.onClick = [this] { onPreviousPresetClick(); };
+    nextPresetButton.onClick = [this] { onNextPresetClick(); };
     addAndMakeVisible (previousPresetButton);
     addAndMakeVisible (nextPresetButton);
 
@@ -41,6 +41,11 @@ void QuorEditor::onPresetBoxChange()
     if (index >= 0 && index != processorRef.getCurrentPresetIndex())
         applyPreset (index);
 }
+
+// Neither step looks at the range of the current index: applyPreset wraps whatever it gets.
+void QuorEditor::onPreviousPresetClick() { applyPreset (processorRef.getCurrentPresetIndex() - 1); }
+
+void QuorEditor::onNextPresetClick() { applyPreset (processorRef.getCurrentPresetIndex() + 1); }
 
 void QuorEditor::applyPreset (int index)
 {

@@ -80,6 +80,8 @@ private:
     void setUpPresetSelector();
     void onPageButtonClick();
     void onPresetBoxChange();
+    void onPreviousPresetClick();
+    void onNextPresetClick();
 
     // The steps of one refresh tick.
     void updateStrips();

@@ -170,3 +170,140 @@ TEST_F (EditorWindow, MetersDrawTheirLevelAgainstTheScale)
     saveTestImage (image, "editor-meters-full");
     EXPECT_TRUE (pixelIs (image, 983, 310, Palette::background.overlaidWith (Palette::textDim.withAlpha (0.6f)), 6));
 }
+
+TEST_F (EditorWindow, ChildrenStackInTheOrderTheyWereAdded)
+{
+    auto& e = *editor;
+    std::vector<juce::Component*> expected{&e.display};
+
+    for (auto& strip : e.strips)
+        expected.push_back (strip.get());
+
+    for (juce::Component* c : std::initializer_list<juce::Component*>{
+             &e.modView, &e.bandsPageButton, &e.modPageButton, &e.bandsBox, &e.qualityBox, &e.autoGainButton,
+             &e.inputKnob, &e.mixKnob, &e.outputKnob, &e.presetBox, &e.previousPresetButton, &e.nextPresetButton})
+        expected.push_back (c);
+
+    // The tooltip window adds itself first, hidden, but as an always-on-top child the framework keeps it above the
+    // children added after it.
+    ASSERT_EQ (e.getNumChildComponents(), (int) expected.size() + 1);
+    auto* tooltips = dynamic_cast<juce::TooltipWindow*> (e.getChildComponent ((int) expected.size()));
+    ASSERT_NE (tooltips, nullptr);
+    EXPECT_FALSE (tooltips->isVisible());
+
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (e.getChildComponent ((int) i), expected[i]) << "child " << i;
+}
+
+namespace
+{
+// True when every pixel of the rectangle is the background with some coverage of the ink colour over it, and some
+// pixel is mostly ink: text in that colour is drawn there, whatever the glyphs look like.
+::testing::AssertionResult inkedWith (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background,
+                                      juce::Colour ink)
+{
+    auto strongest = 0.0f;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            const auto span = (float) (ink.getRed() - background.getRed());
+            const auto coverage = juce::jlimit (0.0f, 1.0f, (float) (pixel.getRed() - background.getRed()) / span);
+
+            if (!coloursClose (pixel, background.interpolatedWith (ink, coverage), 4))
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << pixel.toDisplayString (true)
+                       << ", not a blend towards " << ink.toDisplayString (true);
+
+            strongest = juce::jmax (strongest, coverage);
+        }
+    }
+
+    if (strongest < 0.6f)
+        return ::testing::AssertionFailure() << "no text drawn in " << area.toString().toStdString();
+
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST_F (EditorWindow, PaintsTitleCaptionsMasterPanelAndBothMeters)
+{
+    processor.inputPeak.store (0.0f);
+    processor.outputPeak.store (1.0f);
+    tick();
+    const auto image = paintComponent (*editor);
+    saveTestImage (image, "editor-window-header-master");
+
+    // The title stops short of the BANDS button, which starts at x 180.
+    EXPECT_TRUE (inkedWith (image, {20, 12, 156, 32}, Palette::background, Palette::text));
+    EXPECT_TRUE (inkedWith (image, {620, 14, 50, 30}, Palette::background, Palette::textDim));
+    EXPECT_TRUE (inkedWith (image, {778, 14, 56, 30}, Palette::background, Palette::textDim));
+    EXPECT_TRUE (inkedWith (image, {886, 242, 126, 40}, Palette::panel, Palette::text));
+
+    const struct
+    {
+        const char* where;
+        int x, y;
+        juce::Colour expected;
+    } pixels[]{
+        {"window margin", 6, 400, Palette::background},
+        {"master panel left of the knobs", 879, 400, Palette::panel},
+        {"master panel between the meters", 999, 400, Palette::panel},
+        {"master panel right of the meters", 1019, 400, Palette::panel},
+        {"IN meter body, silent", 988, 400, Palette::track},
+        {"OUT meter bar at 0 dB", 1009, 400, juce::Colour (0xFFFF5A5A)},
+        {"OUT meter 0 dB tick beside the bar", 1003, 310,
+         Palette::panel.overlaidWith (Palette::textDim.withAlpha (0.6f))},
+    };
+
+    for (const auto& p : pixels)
+        EXPECT_TRUE (pixelIs (image, p.x, p.y, p.expected, 6)) << p.where;
+
+    // The meters' labels sit in the 16 px under their bodies; the Output knob ends at x 980.
+    EXPECT_TRUE (inkedWith (image, {981, 530, 18, 14}, Palette::panel, Palette::textDim));
+    EXPECT_TRUE (inkedWith (image, {999, 530, 21, 14}, Palette::panel, Palette::textDim));
+}
+
+TEST_F (EditorWindow, HeaderButtonsToggleInTheirColourWithTheirTooltips)
+{
+    const struct
+    {
+        const char* name;
+        juce::TextButton& button;
+        int radioGroup;
+        const char* tooltip;
+    } buttons[]{
+        {"BANDS", editor->bandsPageButton, QuorEditor::pageRadioGroup, ""},
+        {"MOD", editor->modPageButton, QuorEditor::pageRadioGroup, ""},
+        {"AUTO GAIN", editor->autoGainButton, 0, "Keep loudness roughly constant as you change Drive"},
+    };
+
+    EXPECT_EQ (QuorEditor::pageRadioGroup, 1001);
+
+    for (const auto& b : buttons)
+    {
+        SCOPED_TRACE (b.name);
+        EXPECT_EQ (b.button.getButtonText(), b.name);
+        EXPECT_TRUE (b.button.getClickingTogglesState());
+        EXPECT_EQ (b.button.getRadioGroupId(), b.radioGroup);
+        EXPECT_EQ (b.button.findColour (juce::TextButton::buttonOnColourId), Palette::textBright);
+        EXPECT_EQ (b.button.getTooltip(), b.tooltip);
+    }
+
+    EXPECT_EQ (editor->qualityBox.getTooltip(),
+               "Oversampling: higher reduces aliasing but uses more CPU and adds latency");
+}
+
+TEST_F (EditorWindow, EveryChildDrawsWithTheEditorsLook)
+{
+    auto* editorLook = dynamic_cast<QuorLook*> (&editor->getLookAndFeel());
+    ASSERT_NE (editorLook, nullptr);
+
+    for (auto* child : editor->getChildren())
+        EXPECT_EQ (&child->getLookAndFeel(), editorLook) << child->getName();
+
+    EXPECT_EQ (&editor->strips[2]->driveKnob.slider.getLookAndFeel(), editorLook);
+    EXPECT_EQ (&editor->modView.rows[7]->amountSlider.getLookAndFeel(), editorLook);
+}
