@@ -1,6 +1,7 @@
 #include "BandDisplayTestAccess.h"
 #include "EditorTestSupport.h"
 #include "EngineTestSupport.h"
+#include "MouseEvents.h"
 
 #include "editor/BandDisplay.h"
 #include "editor/Palette.h"
@@ -13,19 +14,6 @@ namespace
 {
 constexpr std::array<float, 3> defaultCrossovers{120.0f, 1000.0f, 5000.0f};
 
-// Records what a parameter tells its listeners, in order: "begin", "value", "end".
-struct GestureRecorder : public juce::AudioProcessorParameter::Listener
-{
-    explicit GestureRecorder (juce::RangedAudioParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureRecorder() override { parameter.removeListener (this); }
-
-    void parameterValueChanged (int, float) override { events.push_back ("value"); }
-    void parameterGestureChanged (int, bool starting) override { events.push_back (starting ? "begin" : "end"); }
-
-    juce::RangedAudioParameter& parameter;
-    std::vector<std::string> events;
-};
-
 using Events = std::vector<std::string>;
 
 // The plain colour of a band's region: the band's colour at alpha 13 over the panel.
@@ -36,43 +24,11 @@ juce::Colour regionColour (juce::Colour band)
 
 juce::Colour desaturated (juce::Colour colour) { return colour.withSaturation (0.1f); }
 
-// Whether some pixel of the area is within the tolerance of the colour: text of that colour is drawn there.
-bool somePixelNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+struct BandDisplayTest : public ComponentFixture<BandDisplay>
 {
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (coloursClose (image.getPixelAt (x, y), colour, tolerance))
-                return true;
+    BandDisplay& display = make (1008, 172, processor);
 
-    return false;
-}
-
-int brightest (const juce::Image& image, juce::Rectangle<int> area)
-{
-    auto result = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto pixel = image.getPixelAt (x, y);
-            result = std::max (result, pixel.getRed() + pixel.getGreen() + pixel.getBlue());
-        }
-
-    return result;
-}
-
-int brightness (juce::Colour colour) { return colour.getRed() + colour.getGreen() + colour.getBlue(); }
-
-struct BandDisplayTest : public EditorFixture
-{
-    BandDisplayTest()
-    {
-        display.setSize (1008, 172);
-        display.setLookAndFeel (&look);
-        display.updateSpectra();
-    }
-
-    ~BandDisplayTest() override { display.setLookAndFeel (nullptr); }
+    BandDisplayTest() { display.updateSpectra(); }
 
     void setBands (int numBands) { setPlain (ParamIDs::numBands, (float) (numBands - 1)); }
 
@@ -85,26 +41,8 @@ struct BandDisplayTest : public EditorFixture
     float handleX (int index) { return display.frequencyToX (display.getCrossoverFrequencies()[(size_t) index]); }
     int handlePixel (int index) { return juce::roundToInt (handleX (index)); }
 
-    juce::MouseEvent mouseAt (float x, int clicks = 1)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        const juce::Point<float> position{x, 80.0f};
-        return {juce::Desktop::getInstance().getMainMouseSource(),
-                position,
-                juce::ModifierKeys(),
-                0.0f,
-                0.0f,
-                0.0f,
-                0.0f,
-                0.0f,
-                &display,
-                &display,
-                now,
-                position,
-                now,
-                clicks,
-                false};
-    }
+    // The pointer at a height inside the plot, at the given x.
+    juce::MouseEvent mouseAt (float x, int clicks = 1) { return mouseEventAt (display, {x, 80.0f}, {}, clicks); }
 
     void showFlatOutput (float level) { BandDisplayTestAccess::outputSpectrum (display).fill (level); }
 
@@ -135,8 +73,6 @@ struct BandDisplayTest : public EditorFixture
             display.updateSpectra();
         }
     }
-
-    BandDisplay display{processor};
 };
 } // namespace
 
@@ -512,11 +448,13 @@ TEST_F (BandDisplayTest, LabelsShowStyleOrBypassedAndOnlyInWideRegions)
             case Label::styleAndDrive:
                 EXPECT_TRUE (somePixelNear (image, styleLine, Palette::text, 40)) << c.name;
                 EXPECT_TRUE (somePixelNear (image, driveLine, Palette::textDim, 25)) << c.name;
-                EXPECT_LT (brightest (image, driveLine), brightness (Palette::textDim) + 30) << c.name;
+                EXPECT_LT (brightness (brightestPixel (image, driveLine)), brightness (Palette::textDim) + 30)
+                    << c.name;
                 break;
             case Label::bypassed:
                 EXPECT_TRUE (somePixelNear (image, styleLine, Palette::textDim, 25)) << c.name;
-                EXPECT_LT (brightest (image, styleLine), brightness (Palette::textDim) + 30) << c.name;
+                EXPECT_LT (brightness (brightestPixel (image, styleLine)), brightness (Palette::textDim) + 30)
+                    << c.name;
                 EXPECT_TRUE (somePixelNear (image, driveLine, Palette::textDim, 25)) << c.name;
                 break;
             case Label::none:

@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 #include "MouseEvents.h"
-#include "RepaintCounter.h"
+#include "RepaintRecorder.h"
 
 #include "core/ParameterIds.h"
 #include "editor/BandStrip.h"
@@ -26,21 +26,16 @@ juce::Colour shown (juce::Colour colour, float alpha)
     return Palette::background.overlaidWith (colour.withMultipliedAlpha (alpha));
 }
 
-struct BandStripTest : public EditorFixture
+struct BandStripTest : public ComponentFixture<BandStrip>
 {
     Window window;
-    std::unique_ptr<BandStrip> strip;
 
-    void makeStrip (int band)
+    BandStrip& makeStrip (int band)
     {
-        if (strip != nullptr)
-            strip->setLookAndFeel (nullptr);
-
-        strip = std::make_unique<BandStrip> (processor, band);
-        strip->setLookAndFeel (&look);
-        strip->setBounds (0, 0, stripWidth, stripHeight);
+        auto& strip = make (stripWidth, stripHeight, processor, band);
         window.setSize (stripWidth, stripHeight);
-        window.addAndMakeVisible (*strip);
+        window.addAndMakeVisible (strip);
+        return strip;
     }
 
     juce::Image paint (const juce::String& imageName, float scale = 1.0f)
@@ -49,48 +44,6 @@ struct BandStripTest : public EditorFixture
         saveTestImage (image, imageName);
         return image;
     }
-
-    void TearDown() override
-    {
-        if (strip != nullptr)
-            strip->setLookAndFeel (nullptr);
-    }
-};
-
-// Records what one parameter tells its listeners, in order.
-struct GestureRecorder : private juce::AudioProcessorParameter::Listener
-{
-    explicit GestureRecorder (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~GestureRecorder() override { parameter.removeListener (this); }
-
-    // The value changes, each inside its own begin ... end gesture.
-    bool allChangesInsideGestures() const
-    {
-        auto open = false;
-        auto changes = 0;
-
-        for (const auto& event : events)
-        {
-            if (event == "begin")
-                open = true;
-            else if (event == "end")
-                open = false;
-            else if (!open)
-                return false;
-            else
-                ++changes;
-        }
-
-        return changes > 0 && !open;
-    }
-
-    juce::StringArray events;
-
-private:
-    void parameterValueChanged (int, float) override { events.add ("value"); }
-    void parameterGestureChanged (int, bool starting) override { events.add (starting ? "begin" : "end"); }
-
-    juce::AudioProcessorParameter& parameter;
 };
 
 // One of a strip's seven controls: how a user moves it to one end of its range (normalised 0 or 1), and what it
@@ -147,7 +100,7 @@ TEST_F (BandStripTest, EveryControlOfEveryStripMovesItsOwnParameterInsideAGestur
 {
     for (auto band = 0; band < 4; ++band)
     {
-        makeStrip (band);
+        auto& strip = makeStrip (band);
 
         for (const auto& control : stripControls())
         {
@@ -158,13 +111,13 @@ TEST_F (BandStripTest, EveryControlOfEveryStripMovesItsOwnParameterInsideAGestur
             const auto target = p.convertTo0to1 (p.convertFrom0to1 (p.getDefaultValue() > 0.5f ? 0.0f : 1.0f));
 
             GestureRecorder recorder (p);
-            control.move (*strip, p, target);
+            control.move (strip, p, target);
             EXPECT_NEAR (p.getValue(), target, 1.0e-4f);
-            EXPECT_TRUE (recorder.allChangesInsideGestures()) << recorder.events.joinIntoString (" ").toStdString();
+            EXPECT_TRUE (recorder.allChangesInsideGestures()) << ::testing::PrintToString (recorder.events);
 
             const auto hostValue = p.convertTo0to1 (p.convertFrom0to1 (0.5f));
             p.setValueNotifyingHost (hostValue);
-            EXPECT_NEAR (control.shown (*strip, p), hostValue, 1.0e-4f);
+            EXPECT_NEAR (control.shown (strip, p), hostValue, 1.0e-4f);
         }
 
         // The strip moved only its own band's parameters.
@@ -188,22 +141,20 @@ TEST_F (BandStripTest, EveryControlOfEveryStripMovesItsOwnParameterInsideAGestur
 
 TEST_F (BandStripTest, StyleBoxListsTheSaturationStylesAndKnobsFollowTheModulationTargetOrder)
 {
-    makeStrip (2);
-    ASSERT_EQ (strip->styleBox.getNumItems(), 8);
+    auto& strip = makeStrip (2);
+    ASSERT_EQ (strip.styleBox.getNumItems(), 8);
 
     for (auto i = 0; i < 8; ++i)
     {
-        EXPECT_EQ (strip->styleBox.getItemId (i), i + 1);
-        EXPECT_EQ (strip->styleBox.getItemText (i), juce::String (styleNames[i]));
+        EXPECT_EQ (strip.styleBox.getItemId (i), i + 1);
+        EXPECT_EQ (strip.styleBox.getItemText (i), juce::String (styleNames[i]));
     }
 
-    const std::array<Knob*, 4> expected{&strip->driveKnob, &strip->toneKnob, &strip->mixKnob, &strip->levelKnob};
-    EXPECT_EQ (strip->knobs, expected);
+    const std::array<Knob*, 4> expected{&strip.driveKnob, &strip.toneKnob, &strip.mixKnob, &strip.levelKnob};
+    EXPECT_EQ (strip.knobs, expected);
 
-    const std::vector<std::pair<Knob*, juce::String>> labels{{&strip->driveKnob, "DRIVE"},
-                                                             {&strip->toneKnob, "TONE"},
-                                                             {&strip->mixKnob, "MIX"},
-                                                             {&strip->levelKnob, "LEVEL"}};
+    const std::vector<std::pair<Knob*, juce::String>> labels{
+        {&strip.driveKnob, "DRIVE"}, {&strip.toneKnob, "TONE"}, {&strip.mixKnob, "MIX"}, {&strip.levelKnob, "LEVEL"}};
 
     for (const auto& [knob, text] : labels)
     {
@@ -214,7 +165,7 @@ TEST_F (BandStripTest, StyleBoxListsTheSaturationStylesAndKnobsFollowTheModulati
 
 TEST_F (BandStripTest, ToggleButtonsCarryTheirTextsTooltipsAndOnColours)
 {
-    makeStrip (0);
+    auto& strip = makeStrip (0);
 
     struct ButtonCase
     {
@@ -224,8 +175,8 @@ TEST_F (BandStripTest, ToggleButtonsCarryTheirTextsTooltipsAndOnColours)
         juce::uint32 onColour;
     };
 
-    for (const auto& c : {ButtonCase{strip->soloButton, "S", "Solo this band", 0xFFF2C14E},
-                          ButtonCase{strip->bypassButton, "BYP", "Bypass saturation on this band", 0xFF7D8896}})
+    for (const auto& c : {ButtonCase{strip.soloButton, "S", "Solo this band", 0xFFF2C14E},
+                          ButtonCase{strip.bypassButton, "BYP", "Bypass saturation on this band", 0xFF7D8896}})
     {
         SCOPED_TRACE (c.text);
         EXPECT_EQ (c.button.getButtonText(), c.text);
@@ -237,46 +188,30 @@ TEST_F (BandStripTest, ToggleButtonsCarryTheirTextsTooltipsAndOnColours)
 
 TEST_F (BandStripTest, LayoutAt204By312)
 {
-    makeStrip (0);
+    auto& strip = makeStrip (0);
 
     const std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> layout{
-        {&strip->bypassButton, {156, 11, 38, 18}}, {&strip->soloButton, {128, 11, 24, 18}},
-        {&strip->styleBox, {10, 50, 184, 26}},     {&strip->driveKnob, {18, 82, 168, 122}},
-        {&strip->toneKnob, {10, 208, 61, 86}},     {&strip->mixKnob, {71, 208, 61, 86}},
-        {&strip->levelKnob, {132, 208, 62, 86}},
+        {&strip.bypassButton, {156, 11, 38, 18}}, {&strip.soloButton, {128, 11, 24, 18}},
+        {&strip.styleBox, {10, 50, 184, 26}},     {&strip.driveKnob, {18, 82, 168, 122}},
+        {&strip.toneKnob, {10, 208, 61, 86}},     {&strip.mixKnob, {71, 208, 61, 86}},
+        {&strip.levelKnob, {132, 208, 62, 86}},
     };
 
-    for (const auto& [component, bounds] : layout)
-        EXPECT_EQ (component->getBounds(), bounds) << component->getName();
+    for (const auto& [control, bounds] : layout)
+        EXPECT_EQ (control->getBounds(), bounds) << control->getName();
 
     // Children in the order they were added.
-    const std::vector<juce::Component*> order{&strip->styleBox,    &strip->driveKnob, &strip->toneKnob,
-                                              &strip->mixKnob,     &strip->levelKnob, &strip->soloButton,
-                                              &strip->bypassButton};
-    ASSERT_EQ (strip->getNumChildComponents(), (int) order.size());
-
-    for (size_t i = 0; i < order.size(); ++i)
-        EXPECT_EQ (strip->getChildComponent ((int) i), order[i]);
+    expectChildrenInOrder (strip, {&strip.styleBox, &strip.driveKnob, &strip.toneKnob, &strip.mixKnob, &strip.levelKnob,
+                                   &strip.soloButton, &strip.bypassButton});
 }
 
 TEST_F (BandStripTest, ASmallStripNeverGivesTheDriveKnobANegativeHeight)
 {
-    makeStrip (0);
-    strip->setSize (204, 120);
-    EXPECT_EQ (strip->driveKnob.getHeight(), 0);
+    auto& strip = makeStrip (0);
+    strip.setSize (204, 120);
+    EXPECT_EQ (strip.driveKnob.getHeight(), 0);
     // The rows below keep their places instead of sliding up over the style box.
-    EXPECT_EQ (strip->toneKnob.getY(), strip->styleBox.getBottom() + 10);
-}
-
-// True when some pixel of the region differs from the plain panel: text is drawn there.
-bool drawnIn (const juce::Image& image, juce::Rectangle<int> region, juce::Colour panel)
-{
-    for (auto y = region.getY(); y < region.getBottom(); ++y)
-        for (auto x = region.getX(); x < region.getRight(); ++x)
-            if (!coloursClose (image.getPixelAt (x, y), panel, 8))
-                return true;
-
-    return false;
+    EXPECT_EQ (strip.toneKnob.getY(), strip.styleBox.getBottom() + 10);
 }
 
 TEST_F (BandStripTest, PaintsThePanelTheBandBarTheTitleAndTheRangeOrOff)
@@ -284,12 +219,12 @@ TEST_F (BandStripTest, PaintsThePanelTheBandBarTheTitleAndTheRangeOrOff)
     for (auto band = 0; band < 4; ++band)
     {
         SCOPED_TRACE (band);
-        makeStrip (band);
-        strip->setRangeText ("120 Hz - 1.20 kHz");
+        auto& strip = makeStrip (band);
+        strip.setRangeText ("120 Hz - 1.20 kHz");
 
         for (const auto active : {true, false})
         {
-            strip->setActive (active);
+            strip.setActive (active);
             const auto name = "strip-band" + juce::String (band + 1) + (active ? "-active" : "-inactive");
             const auto image = paint (name);
             paint (name + "-2x", 2.0f);
@@ -305,10 +240,10 @@ TEST_F (BandStripTest, PaintsThePanelTheBandBarTheTitleAndTheRangeOrOff)
             EXPECT_TRUE (pixelIs (image, 8, 1, panel)) << "left of the band bar";
             EXPECT_TRUE (pixelIs (image, 100, 4, panel)) << "below the band bar";
 
-            EXPECT_TRUE (drawnIn (image, {12, 10, 80, 20}, panel)) << "title";
-            EXPECT_TRUE (drawnIn (image, {12, 30, 30, 14}, panel)) << "range line";
+            EXPECT_TRUE (somethingDrawnIn (image, {12, 10, 80, 20}, panel)) << "title";
+            EXPECT_TRUE (somethingDrawnIn (image, {12, 30, 30, 14}, panel)) << "range line";
             // The range text runs far to the right; "Off" stays short.
-            EXPECT_EQ (drawnIn (image, {60, 30, 130, 14}, panel), active) << "long range text";
+            EXPECT_EQ (somethingDrawnIn (image, {60, 30, 130, 14}, panel), active) << "long range text";
         }
     }
 }
@@ -317,15 +252,15 @@ TEST_F (BandStripTest, EmptyRangeTextDrawsNothingUnderTheTitle)
 {
     makeStrip (1);
     const auto image = paint ("strip-band2-no-range");
-    EXPECT_FALSE (drawnIn (image, {12, 30, 180, 14}, Palette::panel));
-    EXPECT_TRUE (drawnIn (image, {12, 10, 80, 20}, Palette::panel));
+    EXPECT_FALSE (somethingDrawnIn (image, {12, 30, 180, 14}, Palette::panel));
+    EXPECT_TRUE (somethingDrawnIn (image, {12, 10, 80, 20}, Palette::panel));
 }
 
 TEST_F (BandStripTest, SoloAndBypassShowTheirOnColours)
 {
-    makeStrip (0);
-    clickAtCentre (strip->soloButton);
-    clickAtCentre (strip->bypassButton);
+    auto& strip = makeStrip (0);
+    clickAtCentre (strip.soloButton);
+    clickAtCentre (strip.bypassButton);
     ASSERT_TRUE (parameter (bandParamID (0, "solo")).getValue() > 0.5f);
     ASSERT_TRUE (parameter (bandParamID (0, "bypass")).getValue() > 0.5f);
 
@@ -337,9 +272,9 @@ TEST_F (BandStripTest, SoloAndBypassShowTheirOnColours)
 
 TEST_F (BandStripTest, SetActiveChangesAlphaEnablementAndRepaintsOnlyOnAChange)
 {
-    makeStrip (3);
-    strip->setRangeText ("5.00 kHz - 20.0 kHz");
-    RepaintCounter repaints (*strip);
+    auto& strip = makeStrip (3);
+    strip.setRangeText ("5.00 kHz - 20.0 kHz");
+    RepaintRecorder repaints (strip);
 
     struct Step
     {
@@ -355,39 +290,39 @@ TEST_F (BandStripTest, SetActiveChangesAlphaEnablementAndRepaintsOnlyOnAChange)
                                               {"active once more", true, false}})
     {
         SCOPED_TRACE (step.what);
-        repaints.reset();
-        strip->setActive (step.setTo);
+        repaints.clear();
+        strip.setActive (step.setTo);
 
-        EXPECT_EQ (strip->isActive(), step.setTo);
-        EXPECT_NEAR (strip->getAlpha(), step.setTo ? 1.0f : 0.35f, 1.0f / 255.0f);
-        EXPECT_EQ (strip->isEnabled(), step.setTo);
-        EXPECT_EQ (strip->driveKnob.slider.isEnabled(), step.setTo);
-        EXPECT_EQ (strip->styleBox.isEnabled(), step.setTo);
+        EXPECT_EQ (strip.isActive(), step.setTo);
+        EXPECT_NEAR (strip.getAlpha(), step.setTo ? 1.0f : 0.35f, 1.0f / 255.0f);
+        EXPECT_EQ (strip.isEnabled(), step.setTo);
+        EXPECT_EQ (strip.driveKnob.slider.isEnabled(), step.setTo);
+        EXPECT_EQ (strip.styleBox.isEnabled(), step.setTo);
 
         if (step.repaints)
-            EXPECT_GE (repaints.wholeRepaints(), 1);
+            EXPECT_GE (repaints.numWholeRepaints(), 1);
         else
-            EXPECT_EQ (repaints.anyRepaints(), 0);
+            EXPECT_EQ (repaints.numRepaints(), 0);
     }
 
-    EXPECT_EQ (strip->getRangeText(), "5.00 kHz - 20.0 kHz");
+    EXPECT_EQ (strip.getRangeText(), "5.00 kHz - 20.0 kHz");
 }
 
 TEST_F (BandStripTest, SetActiveLeavesAlphaAndEnablementAloneWhenNothingChanges)
 {
-    makeStrip (0);
+    auto& strip = makeStrip (0);
     // Someone else dimmed the strip; a repeated "active" must not undo it.
-    strip->setAlpha (0.5f);
-    strip->setEnabled (false);
-    strip->setActive (true);
-    EXPECT_NEAR (strip->getAlpha(), 0.5f, 1.0f / 255.0f);
-    EXPECT_FALSE (strip->isEnabled());
+    strip.setAlpha (0.5f);
+    strip.setEnabled (false);
+    strip.setActive (true);
+    EXPECT_NEAR (strip.getAlpha(), 0.5f, 1.0f / 255.0f);
+    EXPECT_FALSE (strip.isEnabled());
 }
 
 TEST_F (BandStripTest, SetRangeTextRepaintsOnlyForANewText)
 {
-    makeStrip (1);
-    RepaintCounter repaints (*strip);
+    auto& strip = makeStrip (1);
+    RepaintRecorder repaints (strip);
 
     struct Step
     {
@@ -403,24 +338,24 @@ TEST_F (BandStripTest, SetRangeTextRepaintsOnlyForANewText)
                                               {"", false}})
     {
         SCOPED_TRACE (step.text);
-        repaints.reset();
-        strip->setRangeText (step.text);
-        EXPECT_EQ (strip->getRangeText(), step.text);
-        EXPECT_EQ (repaints.wholeRepaints(), step.repaints ? 1 : 0);
-        EXPECT_EQ (repaints.anyRepaints(), repaints.wholeRepaints());
+        repaints.clear();
+        strip.setRangeText (step.text);
+        EXPECT_EQ (strip.getRangeText(), step.text);
+        EXPECT_EQ (repaints.numWholeRepaints(), step.repaints ? 1 : 0);
+        EXPECT_EQ (repaints.numRepaints(), repaints.numWholeRepaints());
     }
 }
 
 TEST_F (BandStripTest, InactiveStripShowsTheLastRangeTextAgainWhenActive)
 {
-    makeStrip (2);
-    strip->setRangeText ("1.00 kHz - 5.00 kHz");
-    strip->setActive (false);
-    strip->setRangeText ("2.00 kHz - 5.00 kHz");
-    strip->setActive (true);
+    auto& strip = makeStrip (2);
+    strip.setRangeText ("1.00 kHz - 5.00 kHz");
+    strip.setActive (false);
+    strip.setRangeText ("2.00 kHz - 5.00 kHz");
+    strip.setActive (true);
 
     const auto image = paint ("strip-band3-reactivated");
-    EXPECT_TRUE (drawnIn (image, {60, 30, 130, 14}, Palette::panel));
-    EXPECT_EQ (strip->getRangeText(), "2.00 kHz - 5.00 kHz");
+    EXPECT_TRUE (somethingDrawnIn (image, {60, 30, 130, 14}, Palette::panel));
+    EXPECT_EQ (strip.getRangeText(), "2.00 kHz - 5.00 kHz");
 }
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "EditorTestSupport.h"
+#include "MouseEvents.h"
+
 #include "editor/QuorEditor.h"
 
 #include <memory>
@@ -26,19 +28,12 @@ struct EditorWindowFixture : public EditorFixture
             editor->timerCallback();
     }
 
-    static void click (juce::Button& button) { clickButton (button); }
-
     // Processes one block of a stereo sine at the given amplitude.
     void processSine (float amplitude, int numSamples = 512, float frequency = 440.0f)
     {
         juce::AudioBuffer<float> buffer (2, numSamples);
         juce::MidiBuffer midi;
-
-        for (int c = 0; c < 2; ++c)
-            for (int k = 0; k < numSamples; ++k)
-                buffer.setSample (
-                    c, k, amplitude * std::sin (juce::MathConstants<float>::twoPi * frequency * (float) k / 48000.0f));
-
+        fillSine (buffer, frequency, 48000.0, amplitude);
         processor.processBlock (buffer, midi);
     }
 

@@ -78,7 +78,7 @@ TEST_F (EditorWindow, PageButtonsSwitchBetweenStripsAndModulationPage)
 
     for (const auto& step : steps)
     {
-        click (juce::String (step.click) == "MOD" ? editor->modPageButton : editor->bandsPageButton);
+        clickAtCentre (juce::String (step.click) == "MOD" ? editor->modPageButton : editor->bandsPageButton);
 
         SCOPED_TRACE (step.click);
         EXPECT_EQ (editor->modPageButton.getToggleState(), step.modShown);
@@ -100,7 +100,7 @@ TEST_F (EditorWindow, ShowingTheModulationPageRefreshesItAtOnce)
     tick();
     EXPECT_EQ (row.getCurrentColour(), colourBefore);
 
-    click (editor->modPageButton);
+    clickAtCentre (editor->modPageButton);
     EXPECT_EQ (row.getCurrentColour(), sourceColour (1));
 
     // While it is shown every tick follows the parameters.
@@ -130,7 +130,7 @@ TEST_F (EditorWindow, HeaderBoxesListTheirChoicesAndFollowTheirParameters)
 TEST_F (EditorWindow, AutoGainButtonTogglesItsSwitch)
 {
     const auto before = plain (ParamIDs::autoGain) > 0.5f;
-    click (editor->autoGainButton);
+    clickAtCentre (editor->autoGainButton);
     EXPECT_EQ (plain (ParamIDs::autoGain) > 0.5f, !before);
     EXPECT_EQ (editor->autoGainButton.getToggleState(), !before);
 }

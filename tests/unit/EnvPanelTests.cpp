@@ -1,4 +1,4 @@
-#include "ModPageTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include "editor/EnvPanel.h"
 #include "editor/Palette.h"
@@ -8,9 +8,12 @@ namespace
 const juce::Colour env1Colour{0xFFA3E635};
 const juce::Colour env2Colour{0xFF7DD3FC};
 
-struct EnvPanelTest : public ModPageFixture<EnvPanel>
+struct EnvPanelTest : public ComponentFixture<EnvPanel>
 {
-    EnvPanel& makePanel (int index = 0, int width = 172, int height = 151) { return make (width, height, index); }
+    EnvPanel& makePanel (int index = 0, int width = 172, int height = 151)
+    {
+        return make (width, height, processor, index);
+    }
 };
 
 struct PanelLayout
@@ -59,18 +62,14 @@ TEST_F (EnvPanelTest, BuildsItsControlsForItsOwnFollower)
     for (auto* knob : {&env.attackKnob, &env.releaseKnob, &env.thresholdKnob})
         EXPECT_EQ (knob->slider.findColour (juce::Slider::rotarySliderFillColourId), env2Colour);
 
-    ASSERT_EQ (env.getNumChildComponents(), 4);
-    EXPECT_EQ (env.getChildComponent (0), &env.sourceBox);
-    EXPECT_EQ (env.getChildComponent (1), &env.attackKnob);
-    EXPECT_EQ (env.getChildComponent (2), &env.releaseKnob);
-    EXPECT_EQ (env.getChildComponent (3), &env.thresholdKnob);
+    expectChildrenInOrder (env, {&env.sourceBox, &env.attackKnob, &env.releaseKnob, &env.thresholdKnob});
 }
 
 struct KnobBinding
 {
     const char* parameterID;
     Knob EnvPanel::*knob;
-    double fromControl;
+    float fromControl;
     float fromHost;
 };
 
@@ -78,26 +77,17 @@ TEST_F (EnvPanelTest, ControlsMoveTheirParametersAndFollowTheHost)
 {
     auto& env = makePanel (1);
 
-    env.sourceBox.setSelectedId (envFromBand3 + 1, juce::sendNotificationSync);
-    EXPECT_EQ (plain ("env2_source"), (float) envFromBand3);
-    setPlain ("env2_source", (float) envFromBand1);
-    EXPECT_EQ (env.sourceBox.getSelectedId(), envFromBand1 + 1);
+    expectBoxFollowsParameter (env.sourceBox, "env2_source", envFromBand3, envFromBand1);
 
     const KnobBinding knobs[] = {
-        {"env2_attack", &EnvPanel::attackKnob, 50.0, 2.0f},
-        {"env2_release", &EnvPanel::releaseKnob, 800.0, 20.0f},
-        {"env2_threshold", &EnvPanel::thresholdKnob, -12.0, -48.0f},
+        {"env2_attack", &EnvPanel::attackKnob, 50.0f, 2.0f},
+        {"env2_release", &EnvPanel::releaseKnob, 800.0f, 20.0f},
+        {"env2_threshold", &EnvPanel::thresholdKnob, -12.0f, -48.0f},
     };
 
     for (const auto& binding : knobs)
-    {
-        SCOPED_TRACE (binding.parameterID);
-        auto& slider = (env.*binding.knob).slider;
-        slider.setValue (binding.fromControl, juce::sendNotificationSync);
-        EXPECT_NEAR (plain (binding.parameterID), (float) binding.fromControl, 0.05f);
-        setPlain (binding.parameterID, binding.fromHost);
-        EXPECT_NEAR (slider.getValue(), binding.fromHost, 0.05);
-    }
+        expectSliderFollowsParameter ((env.*binding.knob).slider, binding.parameterID, binding.fromControl,
+                                      binding.fromHost, 0.05f);
 
     EXPECT_EQ (plain ("env1_source"), (float) envFromInput);
 }

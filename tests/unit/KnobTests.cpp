@@ -1,6 +1,6 @@
 #include "EditorTestSupport.h"
 #include "MouseEvents.h"
-#include "RepaintCounter.h"
+#include "RepaintRecorder.h"
 
 #include "core/ParameterIds.h"
 #include "editor/Knob.h"
@@ -11,17 +11,9 @@
 
 namespace
 {
-struct KnobTest : public EditorFixture
+struct KnobTest : public ComponentFixture<Knob>
 {
-    Knob knob{processor.parameterStore, ParamIDs::inGain, "Input", Palette::textBright};
-
-    KnobTest()
-    {
-        knob.setLookAndFeel (&look);
-        knob.setBounds (0, 0, 96, 80);
-    }
-
-    ~KnobTest() override { knob.setLookAndFeel (nullptr); }
+    Knob& knob = make (96, 80, processor.parameterStore, ParamIDs::inGain, "Input", Palette::textBright);
 
     const juce::var* property (const juce::Identifier& name) const
     {
@@ -68,16 +60,16 @@ TEST_F (KnobTest, SetModulationWritesThePropertiesAndRepaintsTheSliderOnlyOnAVis
         {"modulated again from 0", 0.0f, 2, true, true, 0.0, 2},
     };
 
-    RepaintCounter sliderRepaints (knob.slider);
+    RepaintRecorder sliderRepaints (knob.slider);
 
     for (const auto& step : steps)
     {
         SCOPED_TRACE (step.what);
-        sliderRepaints.reset();
+        sliderRepaints.clear();
         knob.setModulation (step.position, sourceColour (step.source));
 
-        EXPECT_EQ (sliderRepaints.wholeRepaints(), step.repaints ? 1 : 0);
-        EXPECT_EQ (sliderRepaints.anyRepaints(), sliderRepaints.wholeRepaints());
+        EXPECT_EQ (sliderRepaints.numWholeRepaints(), step.repaints ? 1 : 0);
+        EXPECT_EQ (sliderRepaints.numRepaints(), sliderRepaints.numWholeRepaints());
 
         const auto* modPos = property (KnobProperties::modPos);
         const auto* modColour = property (KnobProperties::modColour);

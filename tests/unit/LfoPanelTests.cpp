@@ -1,7 +1,10 @@
-#include "ModPageTestSupport.h"
+#include "EditorTestSupport.h"
+#include "RepaintRecorder.h"
 
 #include "editor/LfoPanel.h"
 #include "editor/Palette.h"
+
+#include <vector>
 
 namespace
 {
@@ -15,9 +18,25 @@ constexpr float innerTop = 72.0f;
 constexpr float innerHeight = 63.0f;
 constexpr float midY = innerTop + innerHeight / 2.0f;
 
-struct LfoPanelTest : public ModPageFixture<LfoPanel>
+// The points of a path built from straight lines, in order.
+std::vector<juce::Point<float>> pathPoints (const juce::Path& path)
 {
-    LfoPanel& makePanel (int index = 0, int width = 172, int height = 151) { return make (width, height, index); }
+    std::vector<juce::Point<float>> points;
+    juce::Path::Iterator it (path);
+
+    while (it.next())
+        if (it.elementType == juce::Path::Iterator::startNewSubPath || it.elementType == juce::Path::Iterator::lineTo)
+            points.emplace_back (it.x1, it.y1);
+
+    return points;
+}
+
+struct LfoPanelTest : public ComponentFixture<LfoPanel>
+{
+    LfoPanel& makePanel (int index = 0, int width = 172, int height = 151)
+    {
+        return make (width, height, processor, index);
+    }
 };
 
 struct PanelLayout
@@ -65,36 +84,22 @@ TEST_F (LfoPanelTest, BuildsItsControlsForItsOwnLfo)
     // The second panel's rate knob starts at LFO 2's own default.
     EXPECT_NEAR (lfo.rateKnob.slider.getValue(), plain ("lfo2_rate"), 1.0e-4);
 
-    ASSERT_EQ (lfo.getNumChildComponents(), 4);
-    EXPECT_EQ (lfo.getChildComponent (0), &lfo.shapeBox);
-    EXPECT_EQ (lfo.getChildComponent (1), &lfo.divisionBox);
-    EXPECT_EQ (lfo.getChildComponent (2), &lfo.syncButton);
-    EXPECT_EQ (lfo.getChildComponent (3), &lfo.rateKnob);
+    expectChildrenInOrder (lfo, {&lfo.shapeBox, &lfo.divisionBox, &lfo.syncButton, &lfo.rateKnob});
 }
 
 TEST_F (LfoPanelTest, ControlsMoveTheirParametersAndFollowTheHost)
 {
     auto& lfo = makePanel (1);
 
-    lfo.shapeBox.setSelectedId (lfoSquare + 1, juce::sendNotificationSync);
-    EXPECT_EQ (plain ("lfo2_shape"), (float) lfoSquare);
-    setPlain ("lfo2_shape", (float) lfoDrift);
-    EXPECT_EQ (lfo.shapeBox.getSelectedId(), lfoDrift + 1);
-
-    lfo.divisionBox.setSelectedId (eighthDotted + 1, juce::sendNotificationSync);
-    EXPECT_EQ (plain ("lfo2_division"), (float) eighthDotted);
-    setPlain ("lfo2_division", (float) fourBars);
-    EXPECT_EQ (lfo.divisionBox.getSelectedId(), fourBars + 1);
+    expectBoxFollowsParameter (lfo.shapeBox, "lfo2_shape", lfoSquare, lfoDrift);
+    expectBoxFollowsParameter (lfo.divisionBox, "lfo2_division", eighthDotted, fourBars);
 
     lfo.syncButton.setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (plain ("lfo2_sync"), 1.0f);
     setPlain ("lfo2_sync", 0.0f);
     EXPECT_FALSE (lfo.syncButton.getToggleState());
 
-    lfo.rateKnob.slider.setValue (4.0, juce::sendNotificationSync);
-    EXPECT_NEAR (plain ("lfo2_rate"), 4.0f, 1.0e-3f);
-    setPlain ("lfo2_rate", 0.5f);
-    EXPECT_NEAR (lfo.rateKnob.slider.getValue(), 0.5, 1.0e-3);
+    expectSliderFollowsParameter (lfo.rateKnob.slider, "lfo2_rate", 4.0f, 0.5f, 1.0e-3f);
 
     // LFO 1 is left alone.
     EXPECT_EQ (plain ("lfo1_shape"), (float) lfoSine);
@@ -145,21 +150,21 @@ TEST_F (LfoPanelTest, UpdateRepaintsThePreviewEveryTimeAndTheWholePanelOnlyOnASw
     const juce::Rectangle<int> previewAndMargin (6, 60, 88, 87);
 
     {
-        RepaintLog log (lfo);
+        RepaintRecorder log (lfo);
         lfo.updateSync();
-        EXPECT_EQ (log.areas, std::vector<juce::Rectangle<int>>{previewAndMargin});
+        EXPECT_EQ (log.areas(), std::vector<juce::Rectangle<int>>{previewAndMargin});
     }
 
     setPlain ("lfo1_sync", 1.0f);
     {
-        RepaintLog log (lfo);
+        RepaintRecorder log (lfo);
         lfo.updateSync();
         EXPECT_TRUE (log.contains (whole));
         EXPECT_TRUE (log.contains (previewAndMargin));
     }
 
     {
-        RepaintLog log (lfo);
+        RepaintRecorder log (lfo);
         lfo.updateSync();
         EXPECT_FALSE (log.contains (whole)) << "still synced: nothing to swap";
         EXPECT_TRUE (log.contains (previewAndMargin));

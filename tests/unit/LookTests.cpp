@@ -16,16 +16,6 @@ const juce::Colour transparent{0x00000000};
 const juce::Colour knobColour{0xFF5B8CFF};
 constexpr float paintScale = 2.0f;
 
-// Saves a drawing as it shows on the editor's background; the checks read the drawing on its own.
-void saveOnBackground (const juce::Image& image, const juce::String& name)
-{
-    juce::Image shown (juce::Image::ARGB, image.getWidth(), image.getHeight(), true, juce::SoftwareImageType());
-    juce::Graphics g (shown);
-    g.fillAll (Palette::background);
-    g.drawImageAt (image, 0, 0);
-    saveTestImage (shown, name);
-}
-
 TEST (QuorLookColours, ConstructorReplacesTheFrameworkColoursWithThePalette)
 {
     struct ColourCase
@@ -153,36 +143,27 @@ struct KnobGeometry
     }
 };
 
-struct PaintedKnob : public EditorFixture
+struct PaintedKnob : public ComponentFixture<Knob>
 {
-    std::unique_ptr<Knob> knob;
-
-    void makeKnob (const juce::String& id, float plainValue, bool enabled = true)
+    Knob& makeKnob (const juce::String& id, float plainValue, bool enabled = true)
     {
-        knob = std::make_unique<Knob> (processor.parameterStore, id, "Knob", knobColour);
-        knob->setLookAndFeel (&look);
-        knob->setBounds (0, 0, 168, 122);
+        auto& knob = make (168, 122, processor.parameterStore, id, "Knob", knobColour);
         setPlain (id, plainValue);
-        knob->setEnabled (enabled);
+        knob.setEnabled (enabled);
+        return knob;
     }
 
     void setModulation (float position, juce::Colour colour)
     {
-        knob->slider.getProperties().set (KnobProperties::modPos, (double) position);
-        knob->slider.getProperties().set (KnobProperties::modColour, (juce::int64) colour.getARGB());
+        component->slider.getProperties().set (KnobProperties::modPos, (double) position);
+        component->slider.getProperties().set (KnobProperties::modColour, (juce::int64) colour.getARGB());
     }
 
     juce::Image paint (const juce::String& imageName)
     {
-        auto image = paintComponent (*knob, paintScale);
-        saveOnBackground (image, imageName);
+        auto image = paintComponent (*component, paintScale);
+        saveTestImage (onBackground (image), imageName);
         return image;
-    }
-
-    void TearDown() override
-    {
-        if (knob != nullptr)
-            knob->setLookAndFeel (nullptr);
     }
 };
 
@@ -221,9 +202,9 @@ TEST_F (RotaryKnobDrawing, ValueArcRunsFromTheZeroPointForBipolarRangesAndFromTh
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.imageName);
-        makeKnob (c.id, c.plainValue, c.enabled);
+        auto& knob = makeKnob (c.id, c.plainValue, c.enabled);
         const auto image = paint (c.imageName);
-        const KnobGeometry geometry (look, *knob);
+        const KnobGeometry geometry (look, knob);
 
         const auto valueAt = parameter (c.id).convertTo0to1 (c.plainValue);
         const auto lo = juce::jmin (c.arcFrom, valueAt);
@@ -275,14 +256,14 @@ TEST_F (RotaryKnobDrawing, ModulationRingSpansFromTheValueToTheModulatedPosition
     {
         SCOPED_TRACE (c.imageName);
         const auto drive = bandParamID (0, "drive");
-        makeKnob (drive, c.drive, c.enabled);
+        auto& knob = makeKnob (drive, c.drive, c.enabled);
         const auto source = sourceColour (c.source);
 
         if (c.modPos > -1.5f)
             setModulation (c.modPos, source);
 
         const auto image = paint (c.imageName);
-        const KnobGeometry geometry (look, *knob);
+        const KnobGeometry geometry (look, knob);
         const auto valueAt = parameter (drive).convertTo0to1 (c.drive);
         const auto lo = juce::jmin (c.modPos, valueAt);
         const auto hi = juce::jmax (c.modPos, valueAt);
@@ -310,11 +291,11 @@ TEST_F (RotaryKnobDrawing, ModulationRingSpansFromTheValueToTheModulatedPosition
 TEST_F (RotaryKnobDrawing, ModulationOnTheValueItselfDrawsTheDotButNoRing)
 {
     const auto drive = bandParamID (0, "drive");
-    makeKnob (drive, 18.0f);
+    auto& knob = makeKnob (drive, 18.0f);
     const auto valueAt = parameter (drive).convertTo0to1 (18.0f);
     setModulation (valueAt, sourceColour (2));
     const auto image = paint ("knob-mod-dot-only");
-    const KnobGeometry geometry (look, *knob);
+    const KnobGeometry geometry (look, knob);
 
     const auto ringAtValue = geometry.pixel (geometry.ringRadius(), geometry.angleAt (valueAt));
     EXPECT_TRUE (pixelIs (image, ringAtValue.x, ringAtValue.y, transparent));
@@ -323,37 +304,19 @@ TEST_F (RotaryKnobDrawing, ModulationOnTheValueItselfDrawsTheDotButNoRing)
     EXPECT_TRUE (pixelIs (image, dot.x, dot.y, sourceColour (2)));
 }
 
-struct BarSliderDrawing : public ::testing::Test
+struct BarSliderDrawing : public ComponentFixture<juce::Slider>
 {
-    QuorLook look;
-    juce::Slider slider{juce::Slider::LinearHorizontal, juce::Slider::NoTextBox};
+    juce::Slider& slider = make (300, 40, juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
     const juce::Colour trackColour{0xFFFF9F43};
 
     BarSliderDrawing()
     {
-        slider.setLookAndFeel (&look);
         slider.setRange (-100.0, 100.0, 1.0);
         slider.textFromValueFunction = [] (double value) { return juce::String (juce::roundToInt (value)) + "%"; };
         slider.setColour (juce::Slider::trackColourId, trackColour);
-        slider.setBounds (0, 0, 300, 40);
     }
-
-    ~BarSliderDrawing() override { slider.setLookAndFeel (nullptr); }
 
     juce::Rectangle<int> area() { return look.getSliderLayout (slider).sliderBounds; }
-
-    // The brightest pixel in a region, where a text's strokes cover whole pixels.
-    static juce::Colour brightest (const juce::Image& image, juce::Rectangle<int> region)
-    {
-        juce::Colour best = juce::Colours::black;
-
-        for (auto y = region.getY(); y < region.getBottom(); ++y)
-            for (auto x = region.getX(); x < region.getRight(); ++x)
-                if (image.getPixelAt (x, y).getPerceivedBrightness() > best.getPerceivedBrightness())
-                    best = image.getPixelAt (x, y);
-
-        return best;
-    }
 };
 
 TEST_F (BarSliderDrawing, FillsFromTheCentreToTheValueAndMarksTheCentre)
@@ -378,7 +341,7 @@ TEST_F (BarSliderDrawing, FillsFromTheCentreToTheValueAndMarksTheCentre)
         slider.setValue (c.value, juce::dontSendNotification);
         slider.setEnabled (c.enabled);
         const auto image = paintComponent (slider, paintScale);
-        saveOnBackground (image, c.imageName);
+        saveTestImage (onBackground (image), c.imageName);
 
         const auto bar = area().toFloat();
         const auto zeroX = bar.getX() + bar.getWidth() * 0.5f;
@@ -410,7 +373,7 @@ TEST_F (BarSliderDrawing, FillsFromTheCentreToTheValueAndMarksTheCentre)
 
         const auto textRegion =
             juce::Rectangle<float> (zeroX - 25.0f, bar.getY() + 12.0f, 50.0f, bar.getHeight() - 24.0f);
-        EXPECT_TRUE (coloursClose (brightest (image, (textRegion * paintScale).toNearestInt()),
+        EXPECT_TRUE (coloursClose (brightestPixel (image, (textRegion * paintScale).toNearestInt()),
                                    c.enabled ? Palette::text : Palette::textDim, 12))
             << "value text";
     }
@@ -428,20 +391,15 @@ TEST_F (BarSliderDrawing, OtherStylesAreTheFrameworksDrawing)
     EXPECT_TRUE (pixelIs (image, 2, 100, transparent));
 }
 
-struct ComboBoxDrawing : public ::testing::Test
+struct ComboBoxDrawing : public ComponentFixture<juce::ComboBox>
 {
-    QuorLook look;
-    juce::ComboBox box;
+    juce::ComboBox& box = make (96, 30);
 
     ComboBoxDrawing()
     {
-        box.setLookAndFeel (&look);
         box.addItemList ({"Soft Tube", "Hot Tube"}, 1);
         box.setSelectedId (1, juce::dontSendNotification);
-        box.setBounds (0, 0, 96, 30);
     }
-
-    ~ComboBoxDrawing() override { box.setLookAndFeel (nullptr); }
 };
 
 TEST_F (ComboBoxDrawing, TextLabelSitsLeftOfTheArrowInTheBoxFont)
@@ -459,7 +417,7 @@ TEST_F (ComboBoxDrawing, BodyDimsWhenDisabledButTheArrowDoesNot)
     {
         box.setEnabled (enabled);
         const auto image = paintComponent (box, paintScale);
-        saveOnBackground (image, enabled ? "combo-enabled" : "combo-disabled");
+        saveTestImage (onBackground (image), enabled ? "combo-enabled" : "combo-disabled");
         SCOPED_TRACE (enabled ? "enabled" : "disabled");
 
         const auto body = Palette::control.withMultipliedAlpha (enabled ? 1.0f : 0.5f);
@@ -518,7 +476,7 @@ TEST (TextButtonDrawing, PillTakesTheOnOrOffColourBrightenedWhenHoveredAndHalved
         button.setState (c.state);
 
         const auto image = paintComponent (button, paintScale);
-        saveOnBackground (image, c.imageName);
+        saveTestImage (onBackground (image), c.imageName);
         button.setLookAndFeel (nullptr);
 
         // Inside the left cap and the right cap, clear of the centred text.

@@ -1,4 +1,6 @@
-#include "ModPageTestSupport.h"
+#include "EditorTestSupport.h"
+#include "MouseEvents.h"
+#include "RepaintRecorder.h"
 
 #include "editor/MatrixRow.h"
 #include "editor/Palette.h"
@@ -8,9 +10,12 @@ namespace
 // Components keep their alpha in eight bits.
 constexpr float dimTolerance = 1.0f / 255.0f;
 
-struct MatrixRowTest : public ModPageFixture<MatrixRow>
+struct MatrixRowTest : public ComponentFixture<MatrixRow>
 {
-    MatrixRow& makeRow (int slot = 2, int width = 462, int height = 31) { return make (width, height, slot); }
+    MatrixRow& makeRow (int slot = 2, int width = 462, int height = 31)
+    {
+        return make (width, height, processor, slot);
+    }
 };
 
 struct RowLayout
@@ -56,30 +61,16 @@ TEST_F (MatrixRowTest, BuildsItsControlsForItsSlot)
     EXPECT_EQ (r.amountSlider.getMaximum(), 100.0);
     EXPECT_EQ (r.amountSlider.getTooltip(), "Drag to set how far this source moves the target. Double-click to reset.");
 
-    ASSERT_EQ (r.getNumChildComponents(), 3);
-    EXPECT_EQ (r.getChildComponent (0), &r.sourceBox);
-    EXPECT_EQ (r.getChildComponent (1), &r.targetBox);
-    EXPECT_EQ (r.getChildComponent (2), &r.amountSlider);
+    expectChildrenInOrder (r, {&r.sourceBox, &r.targetBox, &r.amountSlider});
 }
 
 TEST_F (MatrixRowTest, ControlsMoveTheirParametersAndFollowTheHost)
 {
     auto& r = makeRow (4);
 
-    r.sourceBox.setSelectedId (modSourceEnv2 + 1, juce::sendNotificationSync);
-    EXPECT_EQ (plain ("mod5_source"), (float) modSourceEnv2);
-    setPlain ("mod5_source", (float) modSourceLfo1);
-    EXPECT_EQ (r.sourceBox.getSelectedId(), modSourceLfo1 + 1);
-
-    r.targetBox.setSelectedId (ModTarget::crossover (1) + 1, juce::sendNotificationSync);
-    EXPECT_EQ (plain ("mod5_target"), (float) ModTarget::crossover (1));
-    setPlain ("mod5_target", (float) ModTarget::masterMix);
-    EXPECT_EQ (r.targetBox.getSelectedId(), ModTarget::masterMix + 1);
-
-    r.amountSlider.setValue (-42.5, juce::sendNotificationSync);
-    EXPECT_NEAR (plain ("mod5_amount"), -42.5f, 1.0e-3f);
-    setPlain ("mod5_amount", 33.0f);
-    EXPECT_NEAR (r.amountSlider.getValue(), 33.0, 1.0e-3);
+    expectBoxFollowsParameter (r.sourceBox, "mod5_source", modSourceEnv2, modSourceLfo1);
+    expectBoxFollowsParameter (r.targetBox, "mod5_target", ModTarget::crossover (1), ModTarget::masterMix);
+    expectSliderFollowsParameter (r.amountSlider, "mod5_amount", -42.5f, 33.0f, 1.0e-3f);
     EXPECT_EQ (r.amountSlider.getTextFromValue (r.amountSlider.getValue()), "+33%");
 
     EXPECT_EQ (plain ("mod1_source"), (float) modSourceOff);
@@ -119,7 +110,7 @@ TEST_F (MatrixRowTest, SourceColoursTheRowAndOffDimsIt)
         const auto before = r.getCurrentColour();
         EXPECT_NE (before, juce::Colour (c.colour)) << "the row waits for its update";
 
-        RepaintLog log (r);
+        RepaintRecorder log (r);
         r.updateSourceColour();
         EXPECT_EQ (r.getCurrentColour(), juce::Colour (c.colour));
         EXPECT_EQ (r.amountSlider.findColour (juce::Slider::trackColourId), juce::Colour (c.colour));
@@ -139,12 +130,12 @@ TEST_F (MatrixRowTest, UnchangedSourceRepaintsNothing)
     setPlain ("mod3_source", (float) modSourceEnv1);
     r.updateSourceColour();
 
-    RepaintLog log (r);
+    RepaintRecorder log (r);
     r.updateSourceColour();
     setPlain ("mod3_amount", 50.0f); // the slider repaints itself; the row does not
-    log.areas.clear();
+    log.clear();
     r.updateSourceColour();
-    EXPECT_TRUE (log.areas.empty());
+    EXPECT_TRUE (log.areas().empty());
 }
 
 TEST_F (MatrixRowTest, ReadsTheSourceParameterNotTheBox)
@@ -160,16 +151,13 @@ TEST_F (MatrixRowTest, DoubleClickOrAltClickResetsTheAmount)
     auto& r = makeRow();
     auto& slider = r.amountSlider;
     const juce::Point<float> middle (44.0f, 13.0f);
-    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
-    const juce::ModifierKeys altLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
 
     setPlain ("mod3_amount", 60.0f);
-    slider.mouseDoubleClick (mouseEventAt (slider, middle, middle, left, 2, false));
+    slider.mouseDoubleClick (mouseEventAt (slider, middle, {}, 2));
     EXPECT_EQ (plain ("mod3_amount"), 0.0f);
 
     setPlain ("mod3_amount", -75.0f);
-    slider.mouseDown (mouseEventAt (slider, middle, middle, altLeft, 1, false));
-    slider.mouseUp (mouseEventAt (slider, middle, middle, altLeft, 1, false));
+    clickAt (slider, middle, juce::ModifierKeys::altModifier);
     EXPECT_EQ (plain ("mod3_amount"), 0.0f);
 }
 
@@ -177,21 +165,14 @@ TEST_F (MatrixRowTest, ClickLeavesTheAmountAndDragMovesItFromWhereItWas)
 {
     auto& r = makeRow();
     auto& slider = r.amountSlider;
-    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
     setPlain ("mod3_amount", -50.0f);
 
     // A click near the right end does not jump the amount there.
-    const juce::Point<float> nearRight (84.0f, 13.0f);
-    slider.mouseDown (mouseEventAt (slider, nearRight, nearRight, left, 1, false));
-    slider.mouseUp (mouseEventAt (slider, nearRight, nearRight, left, 1, false));
+    clickAt (slider, {84.0f, 13.0f});
     EXPECT_EQ (plain ("mod3_amount"), -50.0f);
 
     // 25 px of a 250 px drag extent is a tenth of the range.
-    const juce::Point<float> start (10.0f, 13.0f);
-    const juce::Point<float> end (35.0f, 13.0f);
-    slider.mouseDown (mouseEventAt (slider, start, start, left, 1, false));
-    slider.mouseDrag (mouseEventAt (slider, end, start, left, 1, true));
-    slider.mouseUp (mouseEventAt (slider, end, start, left, 1, true));
+    drag (slider, {10.0f, 13.0f}, {35.0f, 13.0f});
     EXPECT_NEAR (plain ("mod3_amount"), -30.0f, 0.11f);
 }
 

@@ -1,4 +1,5 @@
-#include "ModPageTestSupport.h"
+#include "EditorTestSupport.h"
+#include "RepaintRecorder.h"
 
 #include "editor/ModView.h"
 #include "editor/Palette.h"
@@ -8,9 +9,9 @@ namespace
 // Components keep their alpha in eight bits.
 constexpr float dimTolerance = 1.0f / 255.0f;
 
-struct ModViewTest : public ModPageFixture<ModView>
+struct ModViewTest : public ComponentFixture<ModView>
 {
-    ModView& makeView (int width = 846, int height = 312) { return make (width, height); }
+    ModView& makeView (int width = 846, int height = 312) { return make (width, height, processor); }
 };
 
 struct PageLayout
@@ -114,14 +115,14 @@ TEST_F (ModViewTest, MatrixAreaIsEmptyUntilTheFirstLayout)
 TEST_F (ModViewTest, HoldsItsChildrenInPageOrder)
 {
     auto& page = makeView();
-    ASSERT_EQ (page.getNumChildComponents(), 12);
-    EXPECT_EQ (page.getChildComponent (0), page.lfoPanels[0].get());
-    EXPECT_EQ (page.getChildComponent (1), page.lfoPanels[1].get());
-    EXPECT_EQ (page.getChildComponent (2), page.envPanels[0].get());
-    EXPECT_EQ (page.getChildComponent (3), page.envPanels[1].get());
+    std::vector<const juce::Component*> order{page.lfoPanels[0].get(), page.lfoPanels[1].get(), page.envPanels[0].get(),
+                                              page.envPanels[1].get()};
 
-    for (int k = 0; k < numModSlots; ++k)
-        EXPECT_EQ (page.getChildComponent (4 + k), page.rows[(size_t) k].get()) << k;
+    for (const auto& row : page.rows)
+        order.push_back (row.get());
+
+    ASSERT_EQ (order.size(), 12u);
+    expectChildrenInOrder (page, order);
 
     for (auto* child : page.getChildren())
         EXPECT_TRUE (child->isVisible());
@@ -149,7 +150,7 @@ TEST_F (ModViewTest, RefreshUpdatesLfosThenEnvelopeBarsThenRows)
     setPlain ("mod3_source", (float) modSourceLfo1);
     setPlain ("mod6_source", (float) modSourceEnv2);
 
-    RepaintLog log (page);
+    RepaintRecorder log (page);
     page.refresh();
 
     const int order[] = {
@@ -184,12 +185,12 @@ TEST_F (ModViewTest, QuietRefreshRepaintsOnlyPreviewsAndBars)
     auto& page = makeView();
     page.refresh();
 
-    RepaintLog log (page);
+    RepaintRecorder log (page);
     page.refresh();
 
     const std::vector<juce::Rectangle<int>> expected{
         {6, 60, 88, 87}, {188, 60, 88, 87}, {98, 176, 64, 6}, {280, 176, 64, 6}};
-    EXPECT_EQ (log.areas, expected);
+    EXPECT_EQ (log.areas(), expected);
 }
 
 TEST_F (ModViewTest, PaintsTheMatrixPanelWithItsHeadings)
@@ -229,12 +230,7 @@ TEST_F (ModViewTest, SavesThePageWithTwoSlotsInUseAndLiveSources)
     page.refresh();
 
     // The window shows the page on its own background.
-    juce::Image image (juce::Image::ARGB, 846, 312, true, juce::SoftwareImageType());
-    {
-        juce::Graphics g (image);
-        g.fillAll (Palette::background);
-        page.paintEntireComponent (g, true);
-    }
+    const auto image = onBackground (paintComponent (page));
     saveTestImage (image, "mod-page");
     saveTestImage (paintComponent (page, 2.0f), "mod-page-2x");
 

@@ -113,7 +113,7 @@ TEST_F (PresetSelector, PreviousAndNextWrapAroundTheList)
                 restoreWithPresetIndex (stepCase.current);
             }
 
-            click (forward ? editor->nextPresetButton : editor->previousPresetButton);
+            clickAtCentre (forward ? editor->nextPresetButton : editor->previousPresetButton);
 
             const auto expected = forward ? stepCase.next : stepCase.previous;
             EXPECT_EQ (processor.getCurrentPresetIndex(), expected);
