@@ -1,4 +1,5 @@
 #include "EditorWindowFixture.h"
+#include "RepaintRecorder.h"
 #include "core/FactoryPresets.h"
 #include "editor/KnobProperties.h"
 #include "editor/Palette.h"
@@ -198,50 +199,16 @@ TEST_F (RefreshCycle, SpectraRiseWithAudioAndFallWithout)
     EXPECT_FLOAT_EQ (*std::max_element (output.begin(), output.end()), peak - 2.0f);
 }
 
-namespace
-{
-// Records every area of a visible component that is asked to repaint, in the component's own coordinates.
-class RepaintRecorder : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintRecorder (juce::Component& componentToWatch) : component (componentToWatch) {}
-
-    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, false); }
-
-    bool invalidateAll() override
-    {
-        areas.push_back (component.getLocalBounds());
-        return true;
-    }
-
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.push_back (area);
-        return true;
-    }
-
-    void releaseResources() override {}
-
-    std::vector<juce::Rectangle<int>> areas;
-
-private:
-    juce::Component& component;
-};
-} // namespace
-
 TEST_F (RefreshCycle, ATickRepaintsTheBandDisplayAndTheMetersEvenWhenNothingChanged)
 {
     editor->setVisible (true);
-    auto* recorder = new RepaintRecorder (*editor);
-    editor->setCachedComponentImage (recorder); // owned by the editor from here
+    RepaintRecorder repaints (*editor);
 
     tick();
-    recorder->areas.clear();
+    repaints.clear();
     tick();
 
     // The display first, then both meters with their labels and 0 dB ticks.
     const std::vector<juce::Rectangle<int>> expected{editor->display.getBounds(), {976, 280, 46, 272}};
-    EXPECT_EQ (recorder->areas, expected);
-
-    editor->setCachedComponentImage (nullptr);
+    EXPECT_EQ (repaints.areas(), expected);
 }
