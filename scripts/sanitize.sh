@@ -17,29 +17,28 @@ esac
 
 bash "$root/scripts/install-deps.sh"
 
-# Reports inside JUCE or the system libraries that are not this project's doing; each entry says why.
-suppressions="$root/tests/sanitizers"
-suppress() { [ -f "$suppressions/$1" ] && echo ":suppressions=$suppressions/$1" || true; }
-
-# Exported before the build too: test discovery runs the test programs.
-export ASAN_OPTIONS="detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
-export LSAN_OPTIONS="detect_leaks=1$(suppress lsan.supp)"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1$(suppress ubsan.supp)"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1$(suppress tsan.supp)"
+# Every report goes to a file of its own, so that none is missed, whatever the exit code of the program that made it.
+# Exported before the build too: test discovery runs the test programs. No report is suppressed.
+reports="$build/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+asanChecks="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+export ASAN_OPTIONS="log_path=$reports/report:$asanChecks"
+export UBSAN_OPTIONS="log_path=$reports/report:print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="log_path=$reports/report:halt_on_error=1:second_deadlock_stack=1"
 
 # Optimised with debug information: the suite stays fast enough and every report has file and line.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_BUILD_TESTS=ON \
     -DVORLANE_SANITIZER="$sanitizer"
 cmake --build "$build" --target Vorlane_VST3 VorlaneUnitTests VorlaneHostTests --parallel "$jobs"
 
-# A report that did not end its program still fails the run: every test's output is searched for one.
 cd "$build"
-log="$build/sanitized-tests.log"
 status=0
-xvfb-run -a ctest --output-on-failure --parallel "$jobs" --output-log "$log" || status=$?
+xvfb-run -a ctest --output-on-failure --parallel "$jobs" || status=$?
 
-if grep -qE "ERROR: (Address|Leak)Sanitizer|WARNING: ThreadSanitizer|runtime error:" "$log"; then
-    echo "Sanitizer reports in $log" >&2
+if compgen -G "$reports/report.*" > /dev/null; then
+    cat "$reports"/report.* >&2
+    echo "Sanitizer reports, one file per process: $reports" >&2
     status=1
 fi
 
