@@ -3,6 +3,14 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORLANE_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VORLANE_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
 namespace
 {
 thread_local int armedCounters = 0;
@@ -15,6 +23,24 @@ void noteAllocation() noexcept
 }
 } // namespace
 
+#if defined(VORLANE_SANITIZER_ALLOCATOR)
+// A sanitizer owns the whole allocator family and must see every block it frees come from its own malloc, so
+// nothing is replaced: its allocation hook, called for malloc, calloc, realloc, memalign and every operator new,
+// does the counting.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                          void (*freeHook) (const volatile void*));
+
+namespace
+{
+void countSanitizerAllocation (const volatile void*, std::size_t) noexcept { noteAllocation(); }
+
+// The runtime installs a malloc hook only together with a free hook; frees are not counted.
+void ignoreSanitizerFree (const volatile void*) noexcept {}
+
+[[maybe_unused]] const int sanitizerHookSlot =
+    __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, ignoreSanitizerFree);
+} // namespace
+#else
 #if defined(__GLIBC__)
 // glibc's own entry points: the replacements below count, then hand the request to them.
 extern "C"
@@ -64,12 +90,6 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
 }
 } // namespace
 #endif
-
-AllocationCounter::AllocationCounter() noexcept : countAtStart (allocationCount) { ++armedCounters; }
-
-AllocationCounter::~AllocationCounter() noexcept { --armedCounters; }
-
-long AllocationCounter::allocations() const noexcept { return allocationCount - countAtStart; }
 
 void* operator new (std::size_t size)
 {
@@ -126,3 +146,10 @@ void operator delete (void* block, std::size_t, std::align_val_t) noexcept { std
 void operator delete[] (void* block, std::size_t, std::align_val_t) noexcept { std::free (block); }
 void operator delete (void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free (block); }
 void operator delete[] (void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free (block); }
+#endif
+
+AllocationCounter::AllocationCounter() noexcept : countAtStart (allocationCount) { ++armedCounters; }
+
+AllocationCounter::~AllocationCounter() noexcept { --armedCounters; }
+
+long AllocationCounter::allocations() const noexcept { return allocationCount - countAtStart; }

@@ -2,7 +2,8 @@
 
 // Counts the heap allocations that the constructing thread makes while the counter lives. The unit-test program
 // replaces the global allocation functions (the operator new family and, on glibc, malloc, calloc and realloc,
-// which JUCE's buffers use) with versions that count only on a thread where a counter is alive.
+// which JUCE's buffers use) with versions that count only on a thread where a counter is alive. Under a sanitizer,
+// which owns the allocator, the sanitizer's allocation hook counts instead.
 class AllocationCounter
 {
 public:

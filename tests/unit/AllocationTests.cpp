@@ -31,7 +31,8 @@ long allocationsWhileProcessing (QuorProcessor& processor, juce::AudioBuffer<flo
 }
 } // namespace
 
-// Both allocators must count: the operator new behind standard containers and the malloc behind JUCE's buffers.
+// Every allocator must count: the operator new behind standard containers and the malloc, calloc and realloc
+// behind JUCE's buffers, with or without a sanitizer owning them.
 TEST (AllocationCounter, CountsOnlyWhileArmed)
 {
     keepAlive = std::vector<int> (16).data();
@@ -43,11 +44,15 @@ TEST (AllocationCounter, CountsOnlyWhileArmed)
         keepAlive = numbers.data();
         juce::HeapBlock<float> block (32);
         keepAlive = block.get();
+        juce::HeapBlock<float> cleared (32, true);
+        keepAlive = cleared.get();
+        cleared.realloc (4096);
+        keepAlive = cleared.get();
         counted = counter.allocations();
     }
 
     keepAlive = std::vector<int> (16).data();
-    EXPECT_EQ (counted, 2);
+    EXPECT_EQ (counted, 4);
 
     const AllocationCounter idle;
     EXPECT_EQ (idle.allocations(), 0);
