@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 #include "StateBlocks.h"
 #include "core/FactoryPresets.h"
+#include "editor/QuorEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -143,13 +144,6 @@ void readDisplayDataAsTheEditorDoes (QuorProcessor& processor)
         expectInRange (processor.envelopeValues[(size_t) i].load(), 0.0f, 1.0f, "envelope value");
 }
 
-// The refresh tick of an editor that polls the processor on a timer of its own, called as its timer would.
-void runEditorTick (juce::AudioProcessorEditor& editor)
-{
-    if (auto* refresh = dynamic_cast<juce::Timer*> (&editor))
-        refresh->timerCallback();
-}
-
 // A block that differs from every factory preset: preset 17 recorded, then every parameter moved.
 std::vector<uint8_t> makeFinalBlock()
 {
@@ -163,9 +157,11 @@ std::vector<uint8_t> makeFinalBlock()
 TEST (Concurrency, TheMessageThreadWorksOnTheProcessorWhileTheAudioThreadRenders)
 {
     QuorProcessor processor;
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
     const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
+    auto* window = dynamic_cast<QuorEditor*> (editor.get());
+    ASSERT_NE (window, nullptr);
 
     const auto contrastingBlock = StateBlocks::save (processor);
     const auto finalBlock = makeFinalBlock();
@@ -186,13 +182,13 @@ TEST (Concurrency, TheMessageThreadWorksOnTheProcessorWhileTheAudioThreadRenders
         StateBlocks::restore (processor, saved);
         EXPECT_EQ (processor.getCurrentPresetIndex(), round);
 
-        runEditorTick (*editor);
+        window->timerCallback(); // the editor's refresh tick, as its timer runs it
         readDisplayDataAsTheEditorDoes (processor);
     }
 
     StateBlocks::restore (processor, finalBlock);
     ASSERT_TRUE (audio.waitForBlocks (4));
-    runEditorTick (*editor);
+    window->timerCallback(); // the editor's refresh tick, as its timer runs it
     readDisplayDataAsTheEditorDoes (processor);
     audio.stop();
 
