@@ -30,7 +30,7 @@ export TSAN_OPTIONS="log_path=$reports/report:halt_on_error=1:second_deadlock_st
 # Optimised with debug information: the suite stays fast enough and every report has file and line.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_BUILD_TESTS=ON \
     -DVORLANE_SANITIZER="$sanitizer"
-cmake --build "$build" --target Vorlane_VST3 VorlaneUnitTests VorlaneHostTests --parallel "$jobs"
+cmake --build "$build" --target Vorlane_VST3 VorlaneUnitTests VorlaneHostTests VorlaneEditorPictures --parallel "$jobs"
 
 cd "$build"
 status=0
