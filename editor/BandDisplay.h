@@ -93,6 +93,11 @@ private:
     std::array<float, numPoints> bandPower{};
     int lastWriteIndex = -1;
 
+    // Fixed by the frequency table, so worked out with it rather than on every tick.
+    std::array<float, numPoints> tiltWeights{};
+    std::array<float, numPoints> lowEdges{};
+    std::array<float, numPoints> highEdges{};
+
     juce::String message;
     double messageTime = 0.0;
     QuorProcessor& processor;

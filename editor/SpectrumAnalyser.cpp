@@ -60,6 +60,16 @@ void BandDisplay::fillFrequencyTable()
         frequencies[(size_t) j] =
             std::pow (highestFrequency / lowestFrequency, (float) j / (float) (numPoints - 1)) * lowestFrequency;
 
+    // Each point reaches halfway (on the log axis) to its neighbours; the ends stop at the table's ends.
+    for (int j = 0; j < numPoints; ++j)
+    {
+        const auto frequency = frequencies[(size_t) j];
+        tiltWeights[(size_t) j] = tiltWeight (frequency);
+        lowEdges[(size_t) j] = j == 0 ? frequencies.front() : std::sqrt (frequencies[(size_t) j - 1] * frequency);
+        highEdges[(size_t) j] =
+            j == numPoints - 1 ? frequencies.back() : std::sqrt (frequency * frequencies[(size_t) j + 1]);
+    }
+
     inputSpectrum.fill (floorDecibels);
     outputSpectrum.fill (floorDecibels);
 }
@@ -98,7 +108,7 @@ void BandDisplay::measureBandPower (float sampleRate)
     for (int j = 0; j < numPoints; ++j)
     {
         const auto frequency = frequencies[(size_t) j];
-        const auto amplitude = pointMagnitude (j, binHz) * magnitudeScale * tiltWeight (frequency);
+        const auto amplitude = pointMagnitude (j, binHz) * magnitudeScale * tiltWeights[(size_t) j];
         bandPower[(size_t) j] = frequency > nyquist ? 0.0f : amplitude * amplitude;
     }
 }
@@ -106,11 +116,8 @@ void BandDisplay::measureBandPower (float sampleRate)
 float BandDisplay::pointMagnitude (int point, float binHz) const
 {
     const auto frequency = frequencies[(size_t) point];
-    const auto lowEdge = point == 0 ? frequencies.front() : std::sqrt (frequencies[(size_t) point - 1] * frequency);
-    const auto highEdge =
-        point == numPoints - 1 ? frequencies.back() : std::sqrt (frequency * frequencies[(size_t) point + 1]);
-    const auto firstBin = (int) std::ceil (lowEdge / binHz);
-    const auto lastBin = (int) std::floor (highEdge / binHz);
+    const auto firstBin = (int) std::ceil (lowEdges[(size_t) point] / binHz);
+    const auto lastBin = (int) std::floor (highEdges[(size_t) point] / binHz);
 
     // Low points are narrower than a bin: read between the two bins around the point's frequency.
     if (lastBin < firstBin)
