@@ -15,6 +15,10 @@ public:
     // Allocations made by this thread since the counter was created.
     long allocations() const noexcept;
 
+    // Whether malloc, calloc and realloc are counted too. Only glibc lets a program replace them: elsewhere the
+    // allocations of JUCE's HeapBlock go unseen, and the Linux run is the proof that processing makes none.
+    static bool countsMalloc() noexcept;
+
 private:
     long countAtStart;
 };

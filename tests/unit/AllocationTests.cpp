@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
 {
 void* volatile keepAlive = nullptr; // stops the compiler from leaving out an allocation that is never used
+
+struct alignas (64) AlignedBlock
+{
+    float samples[16];
+};
 
 // Processes host blocks of a sine under an armed counter and returns the allocations they made.
 long allocationsWhileProcessing (QuorProcessor& processor, juce::AudioBuffer<float>& buffer, int numBlocks,
@@ -32,7 +38,7 @@ long allocationsWhileProcessing (QuorProcessor& processor, juce::AudioBuffer<flo
 } // namespace
 
 // Both allocators must count: the operator new behind standard containers and the malloc behind JUCE's buffers.
-TEST (AllocationCounter, CountsOnlyWhileArmed)
+TEST (AllocationCounter, CountsOperatorNewOnlyWhileArmed)
 {
     keepAlive = std::vector<int> (16).data();
     long counted = 0;
@@ -41,12 +47,38 @@ TEST (AllocationCounter, CountsOnlyWhileArmed)
         const AllocationCounter counter;
         std::vector<int> numbers (16);
         keepAlive = numbers.data();
-        juce::HeapBlock<float> block (32);
-        keepAlive = block.get();
+        const auto aligned = std::make_unique<AlignedBlock>();
+        keepAlive = aligned.get();
         counted = counter.allocations();
     }
 
     keepAlive = std::vector<int> (16).data();
+    EXPECT_EQ (counted, 2);
+
+    const AllocationCounter idle;
+    EXPECT_EQ (idle.allocations(), 0);
+}
+
+TEST (AllocationCounter, CountsMallocOnlyWhileArmed)
+{
+    if (! AllocationCounter::countsMalloc())
+        GTEST_SKIP() << "This C runtime's malloc cannot be replaced, so the allocations of JUCE's HeapBlock are not "
+                        "counted here: on this platform the real-time tests prove only that processing calls no "
+                        "operator new. The Linux run proves that it calls no malloc, calloc or realloc either.";
+
+    keepAlive = juce::HeapBlock<float> (32).get();
+    long counted = 0;
+
+    {
+        const AllocationCounter counter;
+        juce::HeapBlock<float> block (32);
+        keepAlive = block.get();
+        block.realloc (64);
+        keepAlive = block.get();
+        counted = counter.allocations();
+    }
+
+    keepAlive = juce::HeapBlock<float> (32).get();
     EXPECT_EQ (counted, 2);
 
     const AllocationCounter idle;
