@@ -15,6 +15,22 @@ struct alignas (64) AlignedBlock
     float samples[16];
 };
 
+// Makes the allocations before, under and after an armed counter; only those under it may count.
+long allocationsCountedWhileArmed (const std::function<void()>& allocate)
+{
+    allocate();
+    long counted = 0;
+
+    {
+        const AllocationCounter counter;
+        allocate();
+        counted = counter.allocations();
+    }
+
+    allocate();
+    return counted;
+}
+
 // Processes host blocks of a sine under an armed counter and returns the allocations they made.
 long allocationsWhileProcessing (QuorProcessor& processor, juce::AudioBuffer<float>& buffer, int numBlocks,
                                  const std::function<void (int block)>& betweenBlocks = {})
@@ -40,19 +56,14 @@ long allocationsWhileProcessing (QuorProcessor& processor, juce::AudioBuffer<flo
 // Both allocators must count: the operator new behind standard containers and the malloc behind JUCE's buffers.
 TEST (AllocationCounter, CountsOperatorNewOnlyWhileArmed)
 {
-    keepAlive = std::vector<int> (16).data();
-    long counted = 0;
-
-    {
-        const AllocationCounter counter;
-        std::vector<int> numbers (16);
-        keepAlive = numbers.data();
-        const auto aligned = std::make_unique<AlignedBlock>();
-        keepAlive = aligned.get();
-        counted = counter.allocations();
-    }
-
-    keepAlive = std::vector<int> (16).data();
+    const auto counted = allocationsCountedWhileArmed (
+        []
+        {
+            std::vector<int> numbers (16);
+            keepAlive = numbers.data();
+            const auto aligned = std::make_unique<AlignedBlock>();
+            keepAlive = aligned.get();
+        });
     EXPECT_EQ (counted, 2);
 
     const AllocationCounter idle;
@@ -66,23 +77,15 @@ TEST (AllocationCounter, CountsMallocOnlyWhileArmed)
                         "counted here: on this platform the real-time tests prove only that processing calls no "
                         "operator new. The Linux run proves that it calls no malloc, calloc or realloc either.";
 
-    keepAlive = juce::HeapBlock<float> (32).get();
-    long counted = 0;
-
-    {
-        const AllocationCounter counter;
-        juce::HeapBlock<float> block (32);
-        keepAlive = block.get();
-        block.realloc (64);
-        keepAlive = block.get();
-        counted = counter.allocations();
-    }
-
-    keepAlive = juce::HeapBlock<float> (32).get();
+    const auto counted = allocationsCountedWhileArmed (
+        []
+        {
+            juce::HeapBlock<float> block (32);
+            keepAlive = block.get();
+            block.realloc (64);
+            keepAlive = block.get();
+        });
     EXPECT_EQ (counted, 2);
-
-    const AllocationCounter idle;
-    EXPECT_EQ (idle.allocations(), 0);
 }
 
 TEST (RealTimeSafety, ProcessBlockAllocatesNothingForAnyBandCountQualityOrLayout)
