@@ -22,6 +22,9 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
 set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
 set(ZLIB_USE_STATIC_LIBS ON)
 
+# JUCE 7.0.5 has no DirectWrite text renderer under MinGW and draws text through GDI; saying so keeps its warning out.
+set(CMAKE_CXX_FLAGS_INIT -DJUCE_USE_DIRECTWRITE=0)
+
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 
 # Wine shows this machine's root as drive Z:, so paths into the build tree that the tests open get that drive.
