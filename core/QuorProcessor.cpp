@@ -1,10 +1,12 @@
 #include "core/QuorProcessor.h"
 
-QuorProcessor::QuorProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterStore (*this, nullptr, "QuorState", createParameterLayout())
+#include "editor/QuorEditor.h"
+
+QuorProcessor::QuorProcessor() :
+    AudioProcessor (BusesProperties()
+                        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    parameterStore (*this, nullptr, "QuorState", createParameterLayout())
 {
     cacheParameterPointers();
 
@@ -36,29 +38,29 @@ void QuorProcessor::cacheParameterPointers()
     for (int b = 0; b < numBandsMax; ++b)
     {
         const auto id = [b] (const char* word) { return bandParamID (b, word); };
-        bandParams[(size_t) b] = { rawValue (id ("style")), rawValue (id ("drive")), rawValue (id ("tone")),
-                                   rawValue (id ("mix")),   rawValue (id ("level")), rawValue (id ("solo")),
-                                   rawValue (id ("bypass")) };
+        bandParams[(size_t) b] = {rawValue (id ("style")), rawValue (id ("drive")), rawValue (id ("tone")),
+                                  rawValue (id ("mix")),   rawValue (id ("level")), rawValue (id ("solo")),
+                                  rawValue (id ("bypass"))};
     }
 
     for (int i = 0; i < numLfos; ++i)
     {
         const auto id = [i] (const char* word) { return lfoParamID (i, word); };
-        lfoParams[(size_t) i] = { rawValue (id ("shape")), rawValue (id ("rate")), rawValue (id ("sync")),
-                                  rawValue (id ("division")) };
+        lfoParams[(size_t) i] = {rawValue (id ("shape")), rawValue (id ("rate")), rawValue (id ("sync")),
+                                 rawValue (id ("division"))};
     }
 
     for (int i = 0; i < numEnvelopes; ++i)
     {
         const auto id = [i] (const char* word) { return envParamID (i, word); };
-        envParams[(size_t) i] = { rawValue (id ("source")), rawValue (id ("attack")), rawValue (id ("release")),
-                                  rawValue (id ("threshold")) };
+        envParams[(size_t) i] = {rawValue (id ("source")), rawValue (id ("attack")), rawValue (id ("release")),
+                                 rawValue (id ("threshold"))};
     }
 
     for (int i = 0; i < numModSlots; ++i)
     {
         const auto id = [i] (const char* word) { return modParamID (i, word); };
-        modSlotParams[(size_t) i] = { rawValue (id ("source")), rawValue (id ("target")), rawValue (id ("amount")) };
+        modSlotParams[(size_t) i] = {rawValue (id ("source")), rawValue (id ("target")), rawValue (id ("amount"))};
     }
 
     for (int b = 0; b < numBandsMax; ++b)
@@ -84,10 +86,7 @@ bool QuorProcessor::acceptsMidi() const { return false; }
 
 bool QuorProcessor::producesMidi() const { return false; }
 
-juce::AudioProcessorEditor* QuorProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* QuorProcessor::createEditor() { return new QuorEditor (*this); }
 
 bool QuorProcessor::hasEditor() const { return true; }
 
@@ -113,7 +112,4 @@ bool QuorProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return layouts.getMainInputChannelSet() == output;
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new QuorProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new QuorProcessor(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,6 +18,10 @@ public:
     static constexpr int numPoints = 280;
     static constexpr int fftOrder = 12;
     static constexpr int fftSize = 1 << fftOrder;
+
+    // The frequency axis of the plot and of the analysis points.
+    static constexpr float lowestFrequency = 20.0f;
+    static constexpr float highestFrequency = 20000.0f;
 
     explicit BandDisplay (QuorProcessor& processor);
     ~BandDisplay() override;
@@ -52,8 +57,32 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    void analyseSpectrum (const std::array<std::atomic<float>, fftSize>& ring, std::array<float, numPoints>& spectrum,
-                          bool newData);
+    friend struct BandDisplayTestAccess;
+
+    using ScopeRing = std::array<std::atomic<float>, fftSize>;
+    using Spectrum = std::array<float, numPoints>;
+
+    // Analyser steps, in the order one tick runs them.
+    void fillFrequencyTable();
+    void analyseSpectrum (const ScopeRing& ring, Spectrum& spectrum, bool newData);
+    void copyRingOldestFirst (const ScopeRing& ring);
+    void measureBandPower (float sampleRate);
+    float pointMagnitude (int point, float binHz) const;
+    void smoothIntoSpectrum (Spectrum& spectrum) const;
+
+    // Painting steps, in the order paint runs them.
+    bool isBandSwitchOn (int band, const char* word) const;
+    bool anyBandSoloed (int numBands) const;
+    void paintGrid (juce::Graphics& g) const;
+    void paintBandRegion (juce::Graphics& g, int band, int numBands, bool anySolo,
+                          const std::array<float, 3>& crossovers) const;
+    void paintBandLabels (juce::Graphics& g, int band, float left, float width, bool bypassed) const;
+    void paintInputSpectrum (juce::Graphics& g) const;
+    void paintLegend (juce::Graphics& g) const;
+    void paintCrossoverHandle (juce::Graphics& g, int index, float frequency) const;
+    void paintMessage (juce::Graphics& g) const;
+
+    juce::RangedAudioParameter& crossoverParameter (int index) const;
 
     juce::dsp::FFT fft{fftOrder};
     juce::dsp::WindowingFunction<float> window{(size_t) fftSize, juce::dsp::WindowingFunction<float>::hann, false};

@@ -15,6 +15,13 @@ void drawPanelBackground (juce::Graphics& g, juce::Rectangle<float> area)
     g.fillRoundedRectangle (area, 10.0f);
 }
 
+void drawPanelTitle (juce::Graphics& g, const juce::String& title, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.setFont (makeFont (13.0f, juce::Font::bold));
+    g.drawText (title, juce::Rectangle<int> (10, 8, 80, 20), juce::Justification::centredLeft, true);
+}
+
 juce::Font makeFont (float height, int styleFlags) { return juce::Font (height, styleFlags); }
 
 float getRawValue (const QuorProcessor& processor, const juce::String& parameterID)

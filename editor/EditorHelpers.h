@@ -10,6 +10,9 @@ void addChoiceItems (juce::ComboBox& box, juce::AudioProcessorValueTreeState& st
 // The rounded panel every section of the editor sits on.
 void drawPanelBackground (juce::Graphics& g, juce::Rectangle<float> area);
 
+// The heading in the top-left corner of a modulation panel ("LFO 1", "ENV 2"), in the panel's source colour.
+void drawPanelTitle (juce::Graphics& g, const juce::String& title, juce::Colour colour);
+
 // A font of the default typeface with the given height and style flags (juce::Font::plain, bold, ...).
 juce::Font makeFont (float height, int styleFlags = juce::Font::plain);
 

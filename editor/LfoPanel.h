@@ -36,6 +36,9 @@ public:
     Knob rateKnob;
 
 private:
+    // The preview area less its margins: the box the waveform and the playhead span.
+    juce::Rectangle<float> getPreviewInner() const;
+
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> shapeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> divisionAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment;

@@ -7,6 +7,14 @@
 #include <malloc.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORLANE_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VORLANE_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
 namespace
 {
 thread_local int armedCounters = 0;
@@ -19,6 +27,26 @@ void noteAllocation() noexcept
 }
 } // namespace
 
+#if defined(VORLANE_SANITIZER_ALLOCATOR)
+// A sanitizer owns the whole allocator family and must see every block it frees come from its own malloc, so
+// nothing is replaced: its allocation hook, called for malloc, calloc, realloc, memalign and every operator new,
+// does the counting.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*mallocHook) (const volatile void*, std::size_t),
+                                                          void (*freeHook) (const volatile void*));
+
+namespace
+{
+void countSanitizerAllocation (const volatile void*, std::size_t) noexcept { noteAllocation(); }
+
+// The runtime installs a malloc hook only together with a free hook; frees are not counted.
+void ignoreSanitizerFree (const volatile void*) noexcept {}
+
+[[maybe_unused]] const int sanitizerHookSlot =
+    __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, ignoreSanitizerFree);
+} // namespace
+
+bool AllocationCounter::countsMalloc() noexcept { return true; }
+#else
 #if defined(__GLIBC__)
 // glibc's own entry points: the replacements below count, then hand the request to them.
 extern "C"
@@ -87,12 +115,6 @@ void releaseAligned (void* block) noexcept { std::free (block); }
 bool AllocationCounter::countsMalloc() noexcept { return false; }
 #endif
 
-AllocationCounter::AllocationCounter() noexcept : countAtStart (allocationCount) { ++armedCounters; }
-
-AllocationCounter::~AllocationCounter() noexcept { --armedCounters; }
-
-long AllocationCounter::allocations() const noexcept { return allocationCount - countAtStart; }
-
 void* operator new (std::size_t size)
 {
     noteAllocation();
@@ -148,3 +170,10 @@ void operator delete (void* block, std::size_t, std::align_val_t) noexcept { rel
 void operator delete[] (void* block, std::size_t, std::align_val_t) noexcept { releaseAligned (block); }
 void operator delete (void* block, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (block); }
 void operator delete[] (void* block, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (block); }
+#endif
+
+AllocationCounter::AllocationCounter() noexcept : countAtStart (allocationCount) { ++armedCounters; }
+
+AllocationCounter::~AllocationCounter() noexcept { --armedCounters; }
+
+long AllocationCounter::allocations() const noexcept { return allocationCount - countAtStart; }

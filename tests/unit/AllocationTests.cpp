@@ -53,7 +53,8 @@ long allocationsWhileProcessing (QuorProcessor& processor, juce::AudioBuffer<flo
 }
 } // namespace
 
-// Both allocators must count: the operator new behind standard containers and the malloc behind JUCE's buffers.
+// Every allocator must count: the operator new behind standard containers and the malloc, calloc and realloc
+// behind JUCE's buffers, with or without a sanitizer owning them.
 TEST (AllocationCounter, CountsOperatorNewOnlyWhileArmed)
 {
     const auto counted = allocationsCountedWhileArmed (
@@ -70,7 +71,7 @@ TEST (AllocationCounter, CountsOperatorNewOnlyWhileArmed)
     EXPECT_EQ (idle.allocations(), 0);
 }
 
-TEST (AllocationCounter, CountsMallocOnlyWhileArmed)
+TEST (AllocationCounter, CountsMallocCallocAndReallocOnlyWhileArmed)
 {
     if (! AllocationCounter::countsMalloc())
         GTEST_SKIP() << "This C runtime's malloc cannot be replaced, so the allocations of JUCE's HeapBlock are not "
@@ -82,10 +83,12 @@ TEST (AllocationCounter, CountsMallocOnlyWhileArmed)
         {
             juce::HeapBlock<float> block (32);
             keepAlive = block.get();
-            block.realloc (64);
-            keepAlive = block.get();
+            juce::HeapBlock<float> cleared (32, true);
+            keepAlive = cleared.get();
+            cleared.realloc (4096);
+            keepAlive = cleared.get();
         });
-    EXPECT_EQ (counted, 2);
+    EXPECT_EQ (counted, 3);
 }
 
 TEST (RealTimeSafety, ProcessBlockAllocatesNothingForAnyBandCountQualityOrLayout)
