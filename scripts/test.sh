@@ -10,3 +10,6 @@ cmake --build "$root/build" --parallel "$jobs"
 # Window and editor tests need a display; Xvfb gives every run its own.
 cd "$root/build"
 xvfb-run -a ctest --output-on-failure --parallel "$jobs"
+
+# The same tests again as Windows programs, cross-built and run under Wine.
+bash "$root/scripts/test-windows.sh"

@@ -104,18 +104,13 @@ TEST (HostIdentity, TheBundleLoadsAsVorlaneByTessarwickAudio)
 
 TEST (HostIdentity, TheFactoryDescribesTheComponentAndTheController)
 {
-    const auto modulePath = juce::File (VORLANE_BUNDLE_PATH).getChildFile ("Contents/x86_64-linux/Vorlane.so");
     juce::DynamicLibrary module;
-    ASSERT_TRUE (module.open (modulePath.getFullPathName()));
+    ASSERT_TRUE (module.open (vorlaneModuleFile().getFullPathName()));
 
-    using ModuleEntry = bool (*) (void*);
-    using ModuleExit = bool (*)();
     using GetFactory = Steinberg::IPluginFactory* (PLUGIN_API*) ();
-    const auto entry = reinterpret_cast<ModuleEntry> (module.getFunction ("ModuleEntry"));
-    const auto exit = reinterpret_cast<ModuleExit> (module.getFunction ("ModuleExit"));
     const auto getFactory = reinterpret_cast<GetFactory> (module.getFunction ("GetPluginFactory"));
-    ASSERT_TRUE (entry != nullptr && exit != nullptr && getFactory != nullptr);
-    ASSERT_TRUE (entry (module.getNativeHandle()));
+    ASSERT_NE (getFactory, nullptr);
+    ASSERT_TRUE (enterModule (module));
 
     auto* factory = getFactory();
     ASSERT_NE (factory, nullptr);
@@ -152,7 +147,7 @@ TEST (HostIdentity, TheFactoryDescribesTheComponentAndTheController)
 
     factory2->release();
     factory->release();
-    EXPECT_TRUE (exit());
+    EXPECT_TRUE (exitModule (module));
 }
 
 TEST (HostIdentity, TheHostSeesThe77ParametersInLayoutOrderThenBypass)

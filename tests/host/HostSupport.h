@@ -26,6 +26,39 @@ inline LoadedPlugin loadVorlane (double sampleRate = 48000.0, int blockSize = 51
     return loaded;
 }
 
+// The module file inside the bundle: JUCE's Windows hosting is given that file itself, so the path names it there.
+inline juce::File vorlaneModuleFile()
+{
+#if JUCE_WINDOWS
+    return juce::File (VORLANE_BUNDLE_PATH);
+#else
+    return juce::File (VORLANE_BUNDLE_PATH).getChildFile ("Contents/x86_64-linux/Vorlane.so");
+#endif
+}
+
+// Calls the module's entry point as a host on this platform does; false when the module lacks it or it refuses.
+inline bool enterModule (juce::DynamicLibrary& module)
+{
+#if JUCE_WINDOWS
+    const auto initDll = reinterpret_cast<bool (*)()> (module.getFunction ("InitDll"));
+    return initDll != nullptr && initDll();
+#else
+    const auto moduleEntry = reinterpret_cast<bool (*) (void*)> (module.getFunction ("ModuleEntry"));
+    return moduleEntry != nullptr && moduleEntry (module.getNativeHandle());
+#endif
+}
+
+// Calls the module's exit point as a host on this platform does before unloading it.
+inline bool exitModule (juce::DynamicLibrary& module)
+{
+#if JUCE_WINDOWS
+    const auto exitPoint = reinterpret_cast<bool (*)()> (module.getFunction ("ExitDll"));
+#else
+    const auto exitPoint = reinterpret_cast<bool (*)()> (module.getFunction ("ModuleExit"));
+#endif
+    return exitPoint != nullptr && exitPoint();
+}
+
 // The hosted parameter with the given display name, or nullptr.
 inline juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
 {

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VORLANE_SANITIZER_ALLOCATOR 1
 #elif defined(__has_feature)
@@ -40,6 +44,8 @@ void ignoreSanitizerFree (const volatile void*) noexcept {}
 [[maybe_unused]] const int sanitizerHookSlot =
     __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation, ignoreSanitizerFree);
 } // namespace
+
+bool AllocationCounter::countsMalloc() noexcept { return true; }
 #else
 #if defined(__GLIBC__)
 // glibc's own entry points: the replacements below count, then hand the request to them.
@@ -77,18 +83,36 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
 {
     return __libc_memalign (static_cast<std::size_t> (alignment), size == 0 ? 1 : size);
 }
+
+void releaseAligned (void* block) noexcept { std::free (block); }
 } // namespace
+
+bool AllocationCounter::countsMalloc() noexcept { return true; }
 #else
 namespace
 {
 void* allocate (std::size_t size) noexcept { return std::malloc (size == 0 ? 1 : size); }
 
+#if defined(_WIN32)
+// The Windows C runtime has no aligned_alloc, and its aligned blocks need their own release.
+void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
+{
+    return _aligned_malloc (size == 0 ? 1 : size, static_cast<std::size_t> (alignment));
+}
+
+void releaseAligned (void* block) noexcept { _aligned_free (block); }
+#else
 void* allocateAligned (std::size_t size, std::align_val_t alignment) noexcept
 {
     const auto align = static_cast<std::size_t> (alignment);
     return std::aligned_alloc (align, (size + align - 1) / align * align);
 }
+
+void releaseAligned (void* block) noexcept { std::free (block); }
+#endif
 } // namespace
+
+bool AllocationCounter::countsMalloc() noexcept { return false; }
 #endif
 
 void* operator new (std::size_t size)
@@ -140,12 +164,12 @@ void operator delete (void* block, std::size_t) noexcept { std::free (block); }
 void operator delete[] (void* block, std::size_t) noexcept { std::free (block); }
 void operator delete (void* block, const std::nothrow_t&) noexcept { std::free (block); }
 void operator delete[] (void* block, const std::nothrow_t&) noexcept { std::free (block); }
-void operator delete (void* block, std::align_val_t) noexcept { std::free (block); }
-void operator delete[] (void* block, std::align_val_t) noexcept { std::free (block); }
-void operator delete (void* block, std::size_t, std::align_val_t) noexcept { std::free (block); }
-void operator delete[] (void* block, std::size_t, std::align_val_t) noexcept { std::free (block); }
-void operator delete (void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free (block); }
-void operator delete[] (void* block, std::align_val_t, const std::nothrow_t&) noexcept { std::free (block); }
+void operator delete (void* block, std::align_val_t) noexcept { releaseAligned (block); }
+void operator delete[] (void* block, std::align_val_t) noexcept { releaseAligned (block); }
+void operator delete (void* block, std::size_t, std::align_val_t) noexcept { releaseAligned (block); }
+void operator delete[] (void* block, std::size_t, std::align_val_t) noexcept { releaseAligned (block); }
+void operator delete (void* block, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (block); }
+void operator delete[] (void* block, std::align_val_t, const std::nothrow_t&) noexcept { releaseAligned (block); }
 #endif
 
 AllocationCounter::AllocationCounter() noexcept : countAtStart (allocationCount) { ++armedCounters; }

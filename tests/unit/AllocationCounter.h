@@ -16,6 +16,10 @@ public:
     // Allocations made by this thread since the counter was created.
     long allocations() const noexcept;
 
+    // Whether malloc, calloc and realloc are counted too. Only glibc or a sanitizer lets a program see them:
+    // elsewhere the allocations of JUCE's HeapBlock go unseen, and the Linux run proves that processing makes none.
+    static bool countsMalloc() noexcept;
+
 private:
     long countAtStart;
 };

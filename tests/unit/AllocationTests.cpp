@@ -3,11 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
 {
 void* volatile keepAlive = nullptr; // stops the compiler from leaving out an allocation that is never used
+
+struct alignas (64) AlignedBlock
+{
+    float samples[16];
+};
+
+// Makes the allocations before, under and after an armed counter; only those under it may count.
+long allocationsCountedWhileArmed (const std::function<void()>& allocate)
+{
+    allocate();
+    long counted = 0;
+
+    {
+        const AllocationCounter counter;
+        allocate();
+        counted = counter.allocations();
+    }
+
+    allocate();
+    return counted;
+}
 
 // Processes host blocks of a sine under an armed counter and returns the allocations they made.
 long allocationsWhileProcessing (QuorProcessor& processor, juce::AudioBuffer<float>& buffer, int numBlocks,
@@ -33,29 +55,40 @@ long allocationsWhileProcessing (QuorProcessor& processor, juce::AudioBuffer<flo
 
 // Every allocator must count: the operator new behind standard containers and the malloc, calloc and realloc
 // behind JUCE's buffers, with or without a sanitizer owning them.
-TEST (AllocationCounter, CountsOnlyWhileArmed)
+TEST (AllocationCounter, CountsOperatorNewOnlyWhileArmed)
 {
-    keepAlive = std::vector<int> (16).data();
-    long counted = 0;
-
-    {
-        const AllocationCounter counter;
-        std::vector<int> numbers (16);
-        keepAlive = numbers.data();
-        juce::HeapBlock<float> block (32);
-        keepAlive = block.get();
-        juce::HeapBlock<float> cleared (32, true);
-        keepAlive = cleared.get();
-        cleared.realloc (4096);
-        keepAlive = cleared.get();
-        counted = counter.allocations();
-    }
-
-    keepAlive = std::vector<int> (16).data();
-    EXPECT_EQ (counted, 4);
+    const auto counted = allocationsCountedWhileArmed (
+        []
+        {
+            std::vector<int> numbers (16);
+            keepAlive = numbers.data();
+            const auto aligned = std::make_unique<AlignedBlock>();
+            keepAlive = aligned.get();
+        });
+    EXPECT_EQ (counted, 2);
 
     const AllocationCounter idle;
     EXPECT_EQ (idle.allocations(), 0);
+}
+
+TEST (AllocationCounter, CountsMallocCallocAndReallocOnlyWhileArmed)
+{
+    if (! AllocationCounter::countsMalloc())
+        GTEST_SKIP() << "This C runtime's malloc cannot be replaced, so the allocations of JUCE's HeapBlock are not "
+                        "counted here: on this platform the real-time tests prove only that processing calls no "
+                        "operator new. The Linux run proves that it calls no malloc, calloc or realloc either.";
+
+    const auto counted = allocationsCountedWhileArmed (
+        []
+        {
+            juce::HeapBlock<float> block (32);
+            keepAlive = block.get();
+            juce::HeapBlock<float> cleared (32, true);
+            keepAlive = cleared.get();
+            cleared.realloc (4096);
+            keepAlive = cleared.get();
+        });
+    EXPECT_EQ (counted, 3);
 }
 
 TEST (RealTimeSafety, ProcessBlockAllocatesNothingForAnyBandCountQualityOrLayout)

@@ -160,16 +160,25 @@ TEST (DisplayData, ConcurrentTakesNeitherLoseNorRepeatAPeak)
                 {
                     taken.push_back (value);
                     ++numTaken;
+                    // Hands the processor back, so on a single free core the writer need not wait out a time slice.
+                    std::this_thread::yield();
                 }
             }
         });
 
-    // Yielding now and then lets the editor thread run even when the machine is busy with other tests.
-    for (int i = 1; i <= maxRaises && numTaken.load (std::memory_order_relaxed) < wantedTakes; ++i)
-    {
-        raisePeak (peak, (float) (i % 2 == 0 ? i : 2 * maxRaises - i));
+    // A round of raises starts only once the editor has taken a peak since the last round began, so takes come
+    // between the raises however a busy machine schedules the two threads. Rounds end before the values run out.
+    constexpr int raisesPerRound = 1024;
+    static_assert (wantedTakes * raisesPerRound < maxRaises);
 
-        if (i % 1024 == 0)
+    for (int i = 1; numTaken.load() < wantedTakes;)
+    {
+        const auto takenBefore = numTaken.load();
+
+        for (const auto roundEnd = i + raisesPerRound; i < roundEnd; ++i)
+            raisePeak (peak, (float) (i % 2 == 0 ? i : 2 * maxRaises - i));
+
+        while (numTaken.load() == takenBefore)
             std::this_thread::yield();
     }
 
