@@ -23,4 +23,6 @@ wineboot
 
 cmake --build "$windows_build" --parallel "$jobs"
 cd "$windows_build"
-ctest --output-on-failure --parallel "$jobs"
+# Under Wine a test process now and then fails to start at all (it ends at once with no output); such a test is run
+# again, up to three times in all. A test that really fails, fails every time.
+ctest --output-on-failure --parallel "$jobs" --repeat until-pass:3
