@@ -2,6 +2,17 @@
 #include "core/QuorProcessor.h"
 #include "editor/QuorEditor.h"
 
+namespace
+{
+// The non-negative residue of index modulo the list's size, so that stepping past either end wraps around. It is
+// worked out in 64 bits: a restored state may carry any int, and a step from either end of int must not overflow.
+int wrapPresetIndex (juce::int64 index)
+{
+    const auto count = (juce::int64) getFactoryPresets().size();
+    return (int) ((count + index % count) % count);
+}
+} // namespace
+
 void QuorEditor::setUpPresetSelector()
 {
     const auto& presets = getFactoryPresets();
@@ -42,21 +53,23 @@ void QuorEditor::onPresetBoxChange()
         applyPreset (index);
 }
 
-// Neither step looks at the range of the current index: applyPreset wraps whatever it gets.
-void QuorEditor::onPreviousPresetClick() { applyPreset (processorRef.getCurrentPresetIndex() - 1); }
+// Neither step looks at the range of the current index: whatever it is, the step is wrapped into the list.
+void QuorEditor::onPreviousPresetClick() { stepPreset (-1); }
 
-void QuorEditor::onNextPresetClick() { applyPreset (processorRef.getCurrentPresetIndex() + 1); }
+void QuorEditor::onNextPresetClick() { stepPreset (1); }
+
+void QuorEditor::stepPreset (int step)
+{
+    applyPreset (wrapPresetIndex ((juce::int64) processorRef.getCurrentPresetIndex() + step));
+}
 
 void QuorEditor::applyPreset (int index)
 {
-    const auto& presets = getFactoryPresets();
-    const auto count = (int) presets.size();
-    const auto position = (count + index % count) % count; // stepping past either end wraps around
-
+    const auto position = wrapPresetIndex (index);
     processorRef.loadPreset (position);
     syncPresetBox();
 
-    const auto& preset = presets[(size_t) position];
+    const auto& preset = getFactoryPresets()[(size_t) position];
     display.showMessage (preset.name + ":  " + preset.description);
 }
 

@@ -82,6 +82,7 @@ private:
     void onPresetBoxChange();
     void onPreviousPresetClick();
     void onNextPresetClick();
+    void stepPreset (int step);
 
     // The steps of one refresh tick.
     void updateStrips();

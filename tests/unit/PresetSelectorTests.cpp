@@ -93,6 +93,9 @@ TEST_F (PresetSelector, PreviousAndNextWrapAroundTheList)
         {"0", 30, 1},
         {"30", 29, 0},
         {"45", 13, 15}, // an index past the list steps from itself, wrapped
+        // The ends of int step without overflowing: 2147483646 and 2147483648, -2147483649 and -2147483647, wrapped.
+        {"2147483647", 0, 2},
+        {"-2147483648", 28, 30},
     };
 
     for (const auto& stepCase : cases)
