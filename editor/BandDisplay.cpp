@@ -67,7 +67,9 @@ BandDisplay::BandDisplay (QuorProcessor& processorToShow) :
         crossoverParams[(size_t) i] = processor.parameterStore.getParameter (crossoverParamID (i));
 }
 
-BandDisplay::~BandDisplay() = default;
+// A host can close the editor while a handle is held; no release comes then, and the host would keep the
+// crossover touched.
+BandDisplay::~BandDisplay() { endDrag(); }
 
 void BandDisplay::showMessage (const juce::String& text)
 {
@@ -169,6 +171,8 @@ void BandDisplay::mouseDown (const juce::MouseEvent& event)
         repaint();
     }
 
+    // A second pointer (touch) can press before the first lets go; its drag ends here, as it would on a release.
+    endDrag();
     dragIndex = hitTestCrossover ((float) event.getPosition().x);
 
     if (dragIndex >= 0)
@@ -196,7 +200,9 @@ void BandDisplay::mouseDrag (const juce::MouseEvent& event)
     repaint();
 }
 
-void BandDisplay::mouseUp (const juce::MouseEvent&)
+void BandDisplay::mouseUp (const juce::MouseEvent&) { endDrag(); }
+
+void BandDisplay::endDrag()
 {
     if (dragIndex >= 0)
         crossoverParameter (dragIndex).endChangeGesture();

@@ -83,6 +83,8 @@ private:
     void paintMessage (juce::Graphics& g) const;
 
     juce::RangedAudioParameter& crossoverParameter (int index) const;
+    // Ends the gesture of the handle being dragged, if any.
+    void endDrag();
 
     juce::dsp::FFT fft{fftOrder};
     juce::dsp::WindowingFunction<float> window{(size_t) fftSize, juce::dsp::WindowingFunction<float>::hann, false};

@@ -11,7 +11,8 @@ constexpr int labelHeight = 14;
 } // namespace
 
 Knob::Knob (juce::AudioProcessorValueTreeState& store, const juce::String& parameterID, const juce::String& labelText,
-            juce::Colour colour)
+            juce::Colour colour) :
+    gestureCloser (store, parameterID, slider)
 {
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SliderGestureCloser.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -22,6 +24,7 @@ public:
     juce::Label label;
 
 private:
+    SliderGestureCloser gestureCloser;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)

@@ -13,7 +13,9 @@ constexpr int amountWidth = 88;
 constexpr float offAlpha = 0.45f;
 } // namespace
 
-MatrixRow::MatrixRow (QuorProcessor& processorToUse, int slotIndex) : processor (processorToUse), slot (slotIndex)
+MatrixRow::MatrixRow (QuorProcessor& processorToUse, int slotIndex) :
+    processor (processorToUse), slot (slotIndex),
+    amountGestureCloser (processor.parameterStore, modParamID (slot, "amount"), amountSlider)
 {
     auto& store = processor.parameterStore;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SliderGestureCloser.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -34,6 +36,7 @@ public:
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> sourceAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> targetAttachment;
+    SliderGestureCloser amountGestureCloser;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> amountAttachment;
     juce::Colour currentColour{0x00000000};
 

@@ -297,6 +297,25 @@ TEST_F (BandDisplayTest, DragMovesTheCrossoverInsideOneChangeGesture)
     EXPECT_EQ (display.getHoverIndex(), -1);
 }
 
+TEST_F (BandDisplayTest, ASecondPressEndsTheGestureOfTheDragItInterrupts)
+{
+    // Two touches: the second lands on another handle before the first lets go, and only one release follows.
+    setBands (3);
+    GestureRecorder first (parameter (crossoverParamID (0)));
+    GestureRecorder second (parameter (crossoverParamID (1)));
+
+    display.mouseDown (mouseAt ((float) handlePixel (0)));
+    display.mouseDrag (mouseAt (300.0f));
+    display.mouseDown (mouseAt ((float) handlePixel (1)));
+    EXPECT_EQ (first.events, (Events{"begin", "value", "end"}));
+    EXPECT_EQ (second.events, (Events{"begin"}));
+    EXPECT_EQ (display.getDragIndex(), 1);
+
+    display.mouseUp (mouseAt ((float) handlePixel (1)));
+    EXPECT_EQ (second.events, (Events{"begin", "end"}));
+    EXPECT_EQ (first.events.size(), 3u);
+}
+
 TEST_F (BandDisplayTest, PressAwayFromHandlesStartsNoDragAndClearsTheMessage)
 {
     setBands (4);
